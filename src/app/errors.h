@@ -1,0 +1,27 @@
+#pragma once
+// Exception classes raised by the program's own code. Everything derives from
+// std::runtime_error so the application's error handler can show what().
+
+#include <stdexcept>
+#include <string>
+
+namespace tessalo {
+
+class EAssertionFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A failed file operation, named by the platform's error code.
+class EInOutError : public std::runtime_error {
+ public:
+  explicit EInOutError(unsigned long errorCode);
+  unsigned long ErrorCode() const { return errorCode_; }
+
+ private:
+  unsigned long errorCode_;
+};
+
+std::string InOutErrorText(unsigned long errorCode);
+
+}  // namespace tessalo
