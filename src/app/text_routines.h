@@ -14,7 +14,7 @@ std::string ExpandCrlf(std::string_view text);
 // General decimal form (15 significant digits), decimals cut rather than rounded.
 // decimalSeparator is the user's locale separator; "," is shown as ".".
 // Throws EAssertionFailed("Float number is NAN!") for NaN.
-std::string Real2Str(long double value, int decimals, char decimalSeparator = '.');
+std::string Real2Str(long double value, int decimals, char decimalSeparator);
 
 std::string Int2Str(int64_t value);
 
@@ -24,7 +24,7 @@ struct NumberSeparators {
 };
 
 // "0 Byte", "1,023 Byte", "1.0 KB", "1.4 MB", "5.0 TB" ...
-std::string FormatFileSize(int64_t bytes, NumberSeparators separators = {});
+std::string FormatFileSize(int64_t bytes, NumberSeparators separators);
 
 // Appends "\" unless the path is empty or already ends with one.
 std::string Trail(std::string_view path);

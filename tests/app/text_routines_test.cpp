@@ -43,7 +43,7 @@ TEST(Real2Str, CutsDecimalsWithoutRounding) {
       {2.5e-7L, 9, "2.5E-7"}, {0.000123L, 9, "0.000123"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Real2Str(c.value, c.decimals), c.expected)
+    EXPECT_EQ(Real2Str(c.value, c.decimals, '.'), c.expected)
         << "value " << static_cast<double>(c.value) << " decimals " << c.decimals;
   }
 }
@@ -52,7 +52,7 @@ TEST(Real2Str, LocaleCommaBecomesPoint) { EXPECT_EQ(Real2Str(1.25L, 1, ','), "1.
 
 TEST(Real2Str, RefusesNan) {
   try {
-    Real2Str(std::numeric_limits<long double>::quiet_NaN(), 1);
+    Real2Str(std::numeric_limits<long double>::quiet_NaN(), 1, '.');
     FAIL() << "no exception";
   } catch (const EAssertionFailed& e) {
     EXPECT_STREQ(e.what(), "Float number is NAN!");
@@ -86,7 +86,7 @@ TEST(FormatFileSize, PicksLargestUnitWithOneDecimal) {
       {2199023255552000LL, "2,000.0 TB"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatFileSize(c.bytes), c.expected) << "bytes " << c.bytes;
+    EXPECT_EQ(FormatFileSize(c.bytes, {}), c.expected) << "bytes " << c.bytes;
   }
 }
 

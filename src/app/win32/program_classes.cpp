@@ -1,0 +1,17 @@
+#include "app/win32/program_classes.h"
+
+#include "app/win32/main_form.h"
+#include "drives/win32/drive_combo_box.h"
+#include "drives/win32/free_disk_space.h"
+#include "framework/class_registry.h"
+#include "tools/win32/vorm_memo.h"
+
+namespace tessalo {
+
+void RegisterProgramClasses() {
+  ClassRegistry().Register<TDriveComboBox>();
+  ClassRegistry().Register<TFreeDiskSpace>();
+  ClassRegistry().Register<TVormMemo>();
+}
+
+}  // namespace tessalo
