@@ -48,7 +48,9 @@ std::string Base64Buffer(const void* bytes, size_t length) {
   return out;
 }
 
-std::string Base64Text(std::string_view text) { return Base64Buffer(text.data(), text.size()); }
+std::string Base64Text(std::string_view text) {
+  return Base64Buffer(text.data(), text.size());
+}
 
 std::string FromBase64(std::string_view text) {
   if (text.size() % 4 != 0) {

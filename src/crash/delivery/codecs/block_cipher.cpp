@@ -118,7 +118,9 @@ void DecipherBuffer(const CipherKey& key, const void* source, void* target, size
   XorTail(key, chain, in + offset, out + offset, length - offset);
 }
 
-void SetCipherKey(std::string_view password) { processKey = CipherKeyFromPassword(password); }
+void SetCipherKey(std::string_view password) {
+  processKey = CipherKeyFromPassword(password);
+}
 
 void DecipherBuffer(const void* source, void* target, size_t length) {
   DecipherBuffer(processKey, source, target, length);

@@ -13,10 +13,10 @@ DosDateTime ToDosDateTime(const std::tm& local) {
     return DosDateTime{(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
   }
   DosDateTime result;
-  result.date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) |
-                                      local.tm_mday);
-  result.time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                      (local.tm_sec / 2));
+  result.date =
+      static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  result.time =
+      static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
   return result;
 }
 

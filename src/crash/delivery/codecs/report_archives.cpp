@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <string>
 #include <system_error>
 
 #include "crash/delivery/codecs/zip_writer.h"
@@ -10,11 +9,16 @@
 namespace tessalo {
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using NativeChar = std::filesystem::path::value_type;
+using NativeName = std::filesystem::path::string_type;  // wide on Windows: no code page loss
 
-// Windows matches "*.zip" without regard to case, and lists names in that spirit.
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  auto lowerLess = [](char x, char y) { return AsciiLower(x) < AsciiLower(y); };
+NativeChar AsciiLower(NativeChar c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<NativeChar>(c - 'A' + 'a') : c;
+}
+
+// Windows matches "*.zip" without regard to case, and names are ordered in that spirit.
+bool LessIgnoringCase(const NativeName& a, const NativeName& b) {
+  auto lowerLess = [](NativeChar x, NativeChar y) { return AsciiLower(x) < AsciiLower(y); };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess)) {
     return true;
   }
@@ -24,18 +28,17 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-bool HasZipExtension(const std::string& name) {
-  static constexpr std::string_view kExtension = ".zip";
+bool HasZipExtension(const NativeName& name) {
+  static const NativeName kExtension = std::filesystem::path(".zip").native();
   if (name.size() < kExtension.size()) {
     return false;
   }
-  std::string tail = name.substr(name.size() - kExtension.size());
-  std::transform(tail.begin(), tail.end(), tail.begin(), AsciiLower);
-  return tail == kExtension;
+  return std::equal(kExtension.begin(), kExtension.end(), name.end() - kExtension.size(),
+                    [](NativeChar x, NativeChar y) { return x == AsciiLower(y); });
 }
 
-std::vector<std::string> ZipFileNamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
+std::vector<NativeName> ZipFileNamesIn(const std::filesystem::path& folder) {
+  std::vector<NativeName> names;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
@@ -43,7 +46,7 @@ std::vector<std::string> ZipFileNamesIn(const std::filesystem::path& folder) {
     if (!it->is_regular_file(typeError)) {
       continue;
     }
-    std::string name = it->path().filename().string();
+    NativeName name = it->path().filename().native();
     if (HasZipExtension(name)) {
       names.push_back(std::move(name));
     }
@@ -72,13 +75,13 @@ bool ZipReportFiles(const std::filesystem::path& archive, std::string_view passw
     }
     return writer.Close();
   } catch (const std::exception&) {
-    return false;  // a name the narrow code page cannot hold
+    return false;  // a file name that the narrow code page cannot hold
   }
 }
 
 void KeepArchiveCopies(const std::filesystem::path& folder) {
   try {
-    std::vector<std::string> names = ZipFileNamesIn(folder);
+    std::vector<NativeName> names = ZipFileNamesIn(folder);
     if (names.size() <= kKeptArchiveCopies) {
       return;
     }
@@ -87,7 +90,7 @@ void KeepArchiveCopies(const std::filesystem::path& folder) {
       DeleteEvenIfReadOnly(folder / names[i]);
     }
   } catch (const std::exception&) {
-    // Pruning is housekeeping: a name that cannot be converted leaves the folder as it is.
+    // Pruning is housekeeping: on failure the folder stays as it is.
   }
 }
 

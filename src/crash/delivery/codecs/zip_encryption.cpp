@@ -31,8 +31,8 @@ uint8_t TZipEncryption::Decrypt(uint8_t cipher) {
   return plain;
 }
 
-std::array<uint8_t, 12> TZipEncryption::EncryptedHeader(
-    const std::array<uint8_t, 11>& randomBytes, uint32_t crc32) {
+std::array<uint8_t, 12> TZipEncryption::EncryptedHeader(const std::array<uint8_t, 11>& randomBytes,
+                                                        uint32_t crc32) {
   std::array<uint8_t, 12> header;
   for (size_t i = 0; i < randomBytes.size(); ++i) {
     header[i] = Encrypt(randomBytes[i]);

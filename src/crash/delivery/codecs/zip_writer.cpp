@@ -50,7 +50,9 @@ TZipWriter::TZipWriter(const std::filesystem::path& archiveName, std::string_vie
   archive_.open(archiveName, std::ios::binary | std::ios::trunc);
 }
 
-TZipWriter::~TZipWriter() { Close(); }
+TZipWriter::~TZipWriter() {
+  Close();
+}
 
 bool TZipWriter::AddFile(const std::filesystem::path& fileName, std::string_view nameInArchive) {
   if (!IsOpen() || entries_.size() >= kMaxEntries) {
