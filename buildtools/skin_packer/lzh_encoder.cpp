@@ -5,11 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
-#include "skin_packer/bit_writer.h"
-#include "skin_packer/match_finder.h"
 #include "skin/store/byte_order.h"
 #include "skin/store/lzh_constants.h"
 #include "skin/store/lzh_tree.h"
+#include "skin_packer/bit_writer.h"
+#include "skin_packer/match_finder.h"
 
 namespace tessalo::skin::packer {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "skin_packer/lzh_encoder.h"
 #include "skin/store/byte_order.h"
+#include "skin_packer/lzh_encoder.h"
 
 namespace tessalo::skin::packer {
 

@@ -13,7 +13,8 @@ namespace {
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
   std::string result;
   size_t pos = 0;
-  for (size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+  for (size_t hit; (hit = text.find(from, pos)) != std::string_view::npos;
+       pos = hit + from.size()) {
     result.append(text.substr(pos, hit - pos));
     result.append(to);
   }
@@ -121,7 +122,9 @@ std::string Real2Str(long double value, int decimals, char decimalSeparator) {
   return s.substr(0, point + 1 + static_cast<size_t>(decimals < 0 ? 0 : decimals));
 }
 
-std::string Int2Str(int64_t value) { return std::to_string(value); }
+std::string Int2Str(int64_t value) {
+  return std::to_string(value);
+}
 
 std::string FormatFileSize(int64_t bytes, NumberSeparators separators) {
   if (bytes == 0) {

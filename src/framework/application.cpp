@@ -70,10 +70,10 @@ void TApplication::Initialize() {
   windowClass.lpszClassName = kApplicationClass;
   RegisterClassExA(&windowClass);
   // The classic hidden owner of all forms: it carries the title shown on the task bar.
-  handle_.Reset(CreateWindowExA(0, kApplicationClass, title_.c_str(),
-                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU |
-                                    WS_MINIMIZEBOX,
-                                0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
+  handle_.Reset(
+      CreateWindowExA(0, kApplicationClass, title_.c_str(),
+                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+                      0, 0, nullptr, nullptr, instance, nullptr));
 }
 
 void TApplication::SetTitle(const std::string& title) {

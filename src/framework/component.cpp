@@ -6,7 +6,9 @@
 
 namespace tessalo {
 
-bool TObject::InheritsFrom(std::string_view) const { return false; }
+bool TObject::InheritsFrom(std::string_view) const {
+  return false;
+}
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
   if (owner_ != nullptr) {
@@ -38,7 +40,9 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
   return nullptr;
 }
 
-void TComponent::Loaded() { loading_ = false; }
+void TComponent::Loaded() {
+  loading_ = false;
+}
 
 PropertyList& TComponent::Properties() {
   if (!properties_) {
@@ -60,15 +64,16 @@ form::Value TComponent::GetProperty(std::string_view name) {
 void TComponent::SetProperty(std::string_view name, const form::Value& value) {
   const PropertyInfo* info = Properties().Find(name);
   if (info == nullptr) {
-    throw EPropertyError(std::string(ClassName()) + " has no property '" + std::string(name) +
-                         "'");
+    throw EPropertyError(std::string(ClassName()) + " has no property '" + std::string(name) + "'");
   }
   AssignProperty(*info, value);
 }
 
 void TComponent::DefineProperties(PropertyList& list) {
-  list.AddString("Name", [this] { return name_; }, [this](const std::string& v) { name_ = v; });
-  list.AddInteger("Tag", [this] { return tag_; }, [this](int64_t v) { tag_ = v; });
+  list.AddString(
+      "Name", [this] { return name_; }, [this](const std::string& v) { name_ = v; });
+  list.AddInteger(
+      "Tag", [this] { return tag_; }, [this](int64_t v) { tag_ = v; });
 }
 
 }  // namespace tessalo

@@ -21,21 +21,21 @@ class TObject {
   virtual bool InheritsFrom(std::string_view className) const;
 };
 
-#define TESSALO_CLASS(Name, Base)                                                 \
- public:                                                                          \
-  static constexpr const char* kClassName = #Name;                                \
-  const char* ClassName() const override { return kClassName; }                   \
-  bool InheritsFrom(std::string_view className) const override {                  \
-    return className == kClassName || Base::InheritsFrom(className);              \
+#define TESSALO_CLASS(Name, Base)                                    \
+ public:                                                             \
+  static constexpr const char* kClassName = #Name;                   \
+  const char* ClassName() const override {                           \
+    return kClassName;                                               \
+  }                                                                  \
+  bool InheritsFrom(std::string_view className) const override {     \
+    return className == kClassName || Base::InheritsFrom(className); \
   }
 
 class TComponent : public TObject {
  public:
   static constexpr const char* kClassName = "TComponent";
   const char* ClassName() const override { return kClassName; }
-  bool InheritsFrom(std::string_view className) const override {
-    return className == kClassName;
-  }
+  bool InheritsFrom(std::string_view className) const override { return className == kClassName; }
 
   // The owner, when given, frees this component with itself.
   explicit TComponent(TComponent* owner);

@@ -105,7 +105,9 @@ void TControl::SetCaption(const std::string& caption) {
   CaptionChanged();
 }
 
-std::string TControl::Text() const { return caption_; }
+std::string TControl::Text() const {
+  return caption_;
+}
 
 void TControl::SetHint(const std::string& hint) {
   hint_ = hint;
@@ -164,54 +166,74 @@ void TControl::Click() {
 
 void TControl::DefineProperties(PropertyList& list) {
   TComponent::DefineProperties(list);
-  list.AddInteger("Left", [this] { return Left(); }, [this](int64_t v) { SetLeft(int(v)); });
-  list.AddInteger("Top", [this] { return Top(); }, [this](int64_t v) { SetTop(int(v)); });
-  list.AddInteger("Width", [this] { return Width(); }, [this](int64_t v) { SetWidth(int(v)); });
-  list.AddInteger("Height", [this] { return Height(); },
-                  [this](int64_t v) { SetHeight(int(v)); });
-  list.AddEnum("Align", kAlignNames, [this] { return int(align_); },
-               [this](int v) { SetAlign(TAlign(v)); });
-  list.AddSet("Anchors", kAnchorNames, [this] { return uint32_t(anchors_); },
-              [this](uint32_t v) { SetAnchors(TAnchors(v)); });
-  list.AddBool("Visible", [this] { return visible_; }, [this](bool v) { SetVisible(v); });
-  list.AddBool("Enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); });
-  list.AddString("Caption", [this] { return Text(); },
-                 [this](const std::string& v) { SetCaption(v); });
-  list.AddString("Hint", [this] { return hint_; }, [this](const std::string& v) { SetHint(v); });
-  list.AddBool("ShowHint", [this] { return showHint_; }, [this](bool v) { SetShowHint(v); });
+  list.AddInteger(
+      "Left", [this] { return Left(); }, [this](int64_t v) { SetLeft(int(v)); });
+  list.AddInteger(
+      "Top", [this] { return Top(); }, [this](int64_t v) { SetTop(int(v)); });
+  list.AddInteger(
+      "Width", [this] { return Width(); }, [this](int64_t v) { SetWidth(int(v)); });
+  list.AddInteger(
+      "Height", [this] { return Height(); }, [this](int64_t v) { SetHeight(int(v)); });
+  list.AddEnum(
+      "Align", kAlignNames, [this] { return int(align_); }, [this](int v) { SetAlign(TAlign(v)); });
+  list.AddSet(
+      "Anchors", kAnchorNames, [this] { return uint32_t(anchors_); },
+      [this](uint32_t v) { SetAnchors(TAnchors(v)); });
+  list.AddBool(
+      "Visible", [this] { return visible_; }, [this](bool v) { SetVisible(v); });
+  list.AddBool(
+      "Enabled", [this] { return enabled_; }, [this](bool v) { SetEnabled(v); });
+  list.AddString(
+      "Caption", [this] { return Text(); }, [this](const std::string& v) { SetCaption(v); });
+  list.AddString(
+      "Hint", [this] { return hint_; }, [this](const std::string& v) { SetHint(v); });
+  list.AddBool(
+      "ShowHint", [this] { return showHint_; }, [this](bool v) { SetShowHint(v); });
   list.AddIgnored("ParentShowHint");
-  list.AddEnum("Cursor", kCursorNames, [this] { return int(cursor_); },
-               [this](int v) { SetCursor(TCursor(v)); });
-  list.AddString("Font.Name", [this] { return Font().name; }, [this](const std::string& v) {
-    TFont f = Font();
-    f.name = v;
-    SetFont(f);
-  });
-  list.AddInteger("Font.Height", [this] { return Font().height; }, [this](int64_t v) {
-    TFont f = Font();
-    f.height = int(v);
-    SetFont(f);
-  });
-  list.AddSet("Font.Style", kFontStyleNames, [this] { return uint32_t(Font().style); },
-              [this](uint32_t v) {
-                TFont f = Font();
-                f.style = uint8_t(v);
-                SetFont(f);
-              });
-  list.AddColor("Font.Color", [this] { return Font().color; }, [this](int32_t v) {
-    TFont f = Font();
-    f.color = v;
-    SetFont(f);
-  });
+  list.AddEnum(
+      "Cursor", kCursorNames, [this] { return int(cursor_); },
+      [this](int v) { SetCursor(TCursor(v)); });
+  list.AddString(
+      "Font.Name", [this] { return Font().name; },
+      [this](const std::string& v) {
+        TFont f = Font();
+        f.name = v;
+        SetFont(f);
+      });
+  list.AddInteger(
+      "Font.Height", [this] { return Font().height; },
+      [this](int64_t v) {
+        TFont f = Font();
+        f.height = int(v);
+        SetFont(f);
+      });
+  list.AddSet(
+      "Font.Style", kFontStyleNames, [this] { return uint32_t(Font().style); },
+      [this](uint32_t v) {
+        TFont f = Font();
+        f.style = uint8_t(v);
+        SetFont(f);
+      });
+  list.AddColor(
+      "Font.Color", [this] { return Font().color; },
+      [this](int32_t v) {
+        TFont f = Font();
+        f.color = v;
+        SetFont(f);
+      });
   list.AddIgnored("Font.Charset");
-  list.AddBool("ParentFont", [this] { return parentFont_; }, [this](bool v) { SetParentFont(v); });
-  list.AddColor("Color", [this] { return Color(); }, [this](int32_t v) { SetColor(v); });
-  list.AddBool("ParentColor", [this] { return parentColor_; },
-               [this](bool v) { SetParentColor(v); });
-  list.AddInteger("Constraints.MinWidth", [this] { return minSize_.width; },
-                  [this](int64_t v) { minSize_.width = int(v); });
-  list.AddInteger("Constraints.MinHeight", [this] { return minSize_.height; },
-                  [this](int64_t v) { minSize_.height = int(v); });
+  list.AddBool(
+      "ParentFont", [this] { return parentFont_; }, [this](bool v) { SetParentFont(v); });
+  list.AddColor(
+      "Color", [this] { return Color(); }, [this](int32_t v) { SetColor(v); });
+  list.AddBool(
+      "ParentColor", [this] { return parentColor_; }, [this](bool v) { SetParentColor(v); });
+  list.AddInteger(
+      "Constraints.MinWidth", [this] { return minSize_.width; },
+      [this](int64_t v) { minSize_.width = int(v); });
+  list.AddInteger(
+      "Constraints.MinHeight", [this] { return minSize_.height; },
+      [this](int64_t v) { minSize_.height = int(v); });
   list.AddEvent("OnClick", [this](TNotifyEvent e) { OnClick = std::move(e); });
   list.AddEvent("OnDblClick", [this](TNotifyEvent e) { OnDblClick = std::move(e); });
 }
@@ -237,13 +259,17 @@ TWinControl* TWinControl::FromHandle(HWND window) {
                            : nullptr;
 }
 
-void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }
+void TWinControl::InsertControl(TControl* control) {
+  controls_.push_back(control);
+}
 
 void TWinControl::RemoveControl(TControl* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 
-HWND TWinControl::ParentHandle() const { return parent_ != nullptr ? parent_->Handle() : nullptr; }
+HWND TWinControl::ParentHandle() const {
+  return parent_ != nullptr ? parent_->Handle() : nullptr;
+}
 
 void TWinControl::FillCreateParams(CreateParams& params) {
   params.style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -285,10 +311,10 @@ void TWinControl::CreateHandle() {
   DWORD style = params.style | (visible_ ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
   static int nextId = 100;
   HMENU id = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)) : nullptr;
-  HWND window = CreateWindowExA(params.exStyle, params.windowClass.c_str(), params.caption.c_str(),
-                                style, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
-                                ParentHandle(), id, GetModuleHandleA(nullptr),
-                                ownClass ? this : nullptr);
+  HWND window =
+      CreateWindowExA(params.exStyle, params.windowClass.c_str(), params.caption.c_str(), style,
+                      bounds_.left, bounds_.top, bounds_.width, bounds_.height, ParentHandle(), id,
+                      GetModuleHandleA(nullptr), ownClass ? this : nullptr);
   if (window == nullptr) {
     throw std::runtime_error("Cannot create the window of " + Name() + " (error " +
                              std::to_string(GetLastError()) + ")");
@@ -364,7 +390,9 @@ void TWinControl::SetFocus() {
   }
 }
 
-bool TWinControl::Focused() const { return handle_ != nullptr && GetFocus() == handle_; }
+bool TWinControl::Focused() const {
+  return handle_ != nullptr && GetFocus() == handle_;
+}
 
 std::string TWinControl::Text() const {
   if (handle_ == nullptr) {
@@ -498,11 +526,13 @@ LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TWinControl::DefineProperties(PropertyList& list) {
   TControl::DefineProperties(list);
-  list.AddInteger("TabOrder", [this] { return tabOrder_; },
-                  [this](int64_t v) { tabOrder_ = int(v); });
-  list.AddBool("TabStop", [this] { return tabStop_; }, [this](bool v) { tabStop_ = v; });
-  list.AddBool("DoubleBuffered", [this] { return doubleBuffered_; },
-               [this](bool v) { doubleBuffered_ = v; });
+  list.AddInteger(
+      "TabOrder", [this] { return tabOrder_; }, [this](int64_t v) { tabOrder_ = int(v); });
+  list.AddBool(
+      "TabStop", [this] { return tabStop_; }, [this](bool v) { tabStop_ = v; });
+  list.AddBool(
+      "DoubleBuffered", [this] { return doubleBuffered_; },
+      [this](bool v) { doubleBuffered_ = v; });
 }
 
 void TWinControl::BoundsChanged() {

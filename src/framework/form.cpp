@@ -20,9 +20,13 @@ Size FrameExtra() {
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) { color_ = clBtnFace; }
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  color_ = clBtnFace;
+}
 
-void TForm::LoadDefinition(std::string_view text) { ReadFormDefinition(*this, text); }
+void TForm::LoadDefinition(std::string_view text) {
+  ReadFormDefinition(*this, text);
+}
 
 void TForm::LoadDefinitionResource(const char* resourceName) {
   HMODULE module = GetModuleHandleA(nullptr);
@@ -32,7 +36,8 @@ void TForm::LoadDefinitionResource(const char* resourceName) {
   if (data == nullptr) {
     throw std::runtime_error(std::string("Resource ") + resourceName + " not found");
   }
-  LoadDefinition(std::string_view(static_cast<const char*>(data), SizeofResource(module, resource)));
+  LoadDefinition(
+      std::string_view(static_cast<const char*>(data), SizeofResource(module, resource)));
 }
 
 void TForm::Publish(const std::string& name, TNotifyEvent handler) {
@@ -102,9 +107,8 @@ void TForm::FillCreateParams(CreateParams& params) {
 
 void TForm::InitializeWindow() {
   if (alphaBlend_) {
-    alphaBlendApplied_ =
-        SetLayeredWindowAttributes(Handle(), 0, static_cast<BYTE>(alphaBlendValue_), LWA_ALPHA) !=
-        FALSE;
+    alphaBlendApplied_ = SetLayeredWindowAttributes(
+                             Handle(), 0, static_cast<BYTE>(alphaBlendValue_), LWA_ALPHA) != FALSE;
   }
   if (Application().Handle() != nullptr) {
     SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT,
@@ -127,10 +131,9 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
       if (screenSnap_ && !(pos->flags & SWP_NOMOVE) && !IsZoomed(Handle())) {
         RECT area = Screen().WorkArea();
-        Rect snapped = SnapToEdges({pos->x, pos->y, pos->cx, pos->cy},
-                                   {area.left, area.top, area.right - area.left,
-                                    area.bottom - area.top},
-                                   snapBuffer_);
+        Rect snapped = SnapToEdges(
+            {pos->x, pos->y, pos->cx, pos->cy},
+            {area.left, area.top, area.right - area.left, area.bottom - area.top}, snapBuffer_);
         pos->x = snapped.left;
         pos->y = snapped.top;
       }
@@ -162,18 +165,28 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TForm::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddInteger("ClientWidth", [this] { return ClientSize().width; },
-                  [this](int64_t v) { SetClientSize({int(v), clientSize_.height}); });
-  list.AddInteger("ClientHeight", [this] { return ClientSize().height; },
-                  [this](int64_t v) { SetClientSize({clientSize_.width, int(v)}); });
-  list.AddEnum("Position", kPositionNames, [this] { return int(position_); },
-               [this](int v) { position_ = TPosition(v); });
-  list.AddBool("AlphaBlend", [this] { return alphaBlend_; }, [this](bool v) { alphaBlend_ = v; });
-  list.AddInteger("AlphaBlendValue", [this] { return alphaBlendValue_; },
-                  [this](int64_t v) { alphaBlendValue_ = int(v); });
-  list.AddBool("ScreenSnap", [this] { return screenSnap_; }, [this](bool v) { screenSnap_ = v; });
-  list.AddInteger("SnapBuffer", [this] { return snapBuffer_; },
-                  [this](int64_t v) { snapBuffer_ = int(v); });
+  list.AddInteger(
+      "ClientWidth", [this] { return ClientSize().width; },
+      [this](int64_t v) {
+        SetClientSize({int(v), clientSize_.height});
+      });
+  list.AddInteger(
+      "ClientHeight", [this] { return ClientSize().height; },
+      [this](int64_t v) {
+        SetClientSize({clientSize_.width, int(v)});
+      });
+  list.AddEnum(
+      "Position", kPositionNames, [this] { return int(position_); },
+      [this](int v) { position_ = TPosition(v); });
+  list.AddBool(
+      "AlphaBlend", [this] { return alphaBlend_; }, [this](bool v) { alphaBlend_ = v; });
+  list.AddInteger(
+      "AlphaBlendValue", [this] { return alphaBlendValue_; },
+      [this](int64_t v) { alphaBlendValue_ = int(v); });
+  list.AddBool(
+      "ScreenSnap", [this] { return screenSnap_; }, [this](bool v) { screenSnap_ = v; });
+  list.AddInteger(
+      "SnapBuffer", [this] { return snapBuffer_; }, [this](int64_t v) { snapBuffer_ = int(v); });
   list.AddEvent("OnCreate", [this](TNotifyEvent e) { OnCreate = std::move(e); });
   list.AddEvent("OnDestroy", [this](TNotifyEvent e) { OnDestroy = std::move(e); });
 }

@@ -64,8 +64,8 @@ EFormReadError::EFormReadError(int line, const std::string& message)
 
 void ApplyFormDefinition(TForm& form, const form::ObjectNode& root) {
   if (std::string_view(root.className) != form.ClassName()) {
-    throw EFormReadError(root.line, "the definition is of " + root.className + ", not of " +
-                                        form.ClassName());
+    throw EFormReadError(root.line,
+                         "the definition is of " + root.className + ", not of " + form.ClassName());
   }
   form.SetName(root.name);
   form.BeginLoading();

@@ -9,12 +9,12 @@ struct ColorName {
   const char* name;
 };
 constexpr ColorName kColorNames[] = {
-    {clBtnFace, "clBtnFace"},     {clWindow, "clWindow"},       {clWindowText, "clWindowText"},
-    {clBtnText, "clBtnText"},     {clGrayText, "clGrayText"},   {clBtnShadow, "clBtnShadow"},
-    {clHighlight, "clHighlight"}, {clInfoBk, "clInfoBk"},       {clBlack, "clBlack"},
-    {clWhite, "clWhite"},         {clNavy, "clNavy"},           {clMaroon, "clMaroon"},
-    {0x008000, "clGreen"},        {0x0000FF, "clRed"},          {0xFF0000, "clBlue"},
-    {0x808080, "clGray"},         {0xC0C0C0, "clSilver"},       {0x00FFFF, "clYellow"},
+    {clBtnFace, "clBtnFace"},     {clWindow, "clWindow"},     {clWindowText, "clWindowText"},
+    {clBtnText, "clBtnText"},     {clGrayText, "clGrayText"}, {clBtnShadow, "clBtnShadow"},
+    {clHighlight, "clHighlight"}, {clInfoBk, "clInfoBk"},     {clBlack, "clBlack"},
+    {clWhite, "clWhite"},         {clNavy, "clNavy"},         {clMaroon, "clMaroon"},
+    {0x008000, "clGreen"},        {0x0000FF, "clRed"},        {0xFF0000, "clBlue"},
+    {0x808080, "clGray"},         {0xC0C0C0, "clSilver"},     {0x00FFFF, "clYellow"},
 };
 
 }  // namespace

@@ -103,8 +103,8 @@ void PropertyList::AddEnum(std::string name, const EnumNames& names, std::functi
   items_.push_back(std::move(info));
 }
 
-void PropertyList::AddSet(std::string name, const EnumNames& names,
-                          std::function<uint32_t()> get, std::function<void(uint32_t)> set) {
+void PropertyList::AddSet(std::string name, const EnumNames& names, std::function<uint32_t()> get,
+                          std::function<void(uint32_t)> set) {
   PropertyInfo info{std::move(name), PropertyKind::Set, &names};
   info.get = [get, &names] {
     form::Value value;

@@ -35,12 +35,22 @@ TEST(Real2Str, CutsDecimalsWithoutRounding) {
     int decimals;
     const char* expected;
   } cases[] = {
-      {1.25L, 1, "1.2"},     {3, 1, "3"},           {12.3456L, 2, "12.34"},
-      {0.5L, 2, "0.5"},      {0, 5, "0"},           {-2.75L, 1, "-2.7"},
-      {1.99L, 0, "1."},      {2000.0L / 1000, 1, "2"}, {1250.0L / 1000, 1, "1.2"},
-      {0.1L + 0.2L, 3, "0.3"}, {123456789012345.0L, 2, "123456789012345"},
-      {0.0001L, 4, "0.0001"}, {0.00001L, 9, "1E-5"},  {1e15L, 0, "1E15"},
-      {2.5e-7L, 9, "2.5E-7"}, {0.000123L, 9, "0.000123"},
+      {1.25L, 1, "1.2"},
+      {3, 1, "3"},
+      {12.3456L, 2, "12.34"},
+      {0.5L, 2, "0.5"},
+      {0, 5, "0"},
+      {-2.75L, 1, "-2.7"},
+      {1.99L, 0, "1."},
+      {2000.0L / 1000, 1, "2"},
+      {1250.0L / 1000, 1, "1.2"},
+      {0.1L + 0.2L, 3, "0.3"},
+      {123456789012345.0L, 2, "123456789012345"},
+      {0.0001L, 4, "0.0001"},
+      {0.00001L, 9, "1E-5"},
+      {1e15L, 0, "1E15"},
+      {2.5e-7L, 9, "2.5E-7"},
+      {0.000123L, 9, "0.000123"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Real2Str(c.value, c.decimals, '.'), c.expected)
@@ -48,7 +58,9 @@ TEST(Real2Str, CutsDecimalsWithoutRounding) {
   }
 }
 
-TEST(Real2Str, LocaleCommaBecomesPoint) { EXPECT_EQ(Real2Str(1.25L, 1, ','), "1.2"); }
+TEST(Real2Str, LocaleCommaBecomesPoint) {
+  EXPECT_EQ(Real2Str(1.25L, 1, ','), "1.2");
+}
 
 TEST(Real2Str, RefusesNan) {
   try {

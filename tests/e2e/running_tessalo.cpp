@@ -27,7 +27,9 @@ std::string WindowText(HWND window) {
   return text;
 }
 
-void Wait(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+void Wait(int milliseconds) {
+  Sleep(static_cast<DWORD>(milliseconds));
+}
 
 RunningTessalo::RunningTessalo() {
   std::string command = std::string("\"") + TESSALO_EXE + "\"";

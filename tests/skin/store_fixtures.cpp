@@ -7,7 +7,9 @@ namespace tessalo::skin::fixtures {
 
 using namespace lzh;
 
-void TLzhStreamWriter::Literal(uint8_t byte) { PutSymbol(byte); }
+void TLzhStreamWriter::Literal(uint8_t byte) {
+  PutSymbol(byte);
+}
 
 void TLzhStreamWriter::Match(int length, int position) {
   PutSymbol(256 - kMinMatch + length);
@@ -16,8 +18,8 @@ void TLzhStreamWriter::Match(int length, int position) {
   int upper = position >> 6;
   for (int entry = 0; entry < 256; ++entry) {
     if (kPositionTables.upper[entry] == upper) {
-      int length = kPositionTables.codeLength[entry];
-      PutBits(static_cast<uint32_t>(entry >> (8 - length)), length);
+      int codeLength = kPositionTables.codeLength[entry];
+      PutBits(static_cast<uint32_t>(entry >> (8 - codeLength)), codeLength);
       break;
     }
   }
@@ -64,8 +66,8 @@ std::vector<uint8_t> PackLiterals(std::span<const uint8_t> data) {
 std::vector<uint8_t> ArchiveBytes(const TArchiveLayout& layout) {
   std::vector<uint8_t> bytes;
   AppendUInt32Le(bytes, layout.version);
-  AppendUInt32Le(bytes, static_cast<uint32_t>(
-                            layout.namesLength.value_or(static_cast<int32_t>(layout.names.size()))));
+  AppendUInt32Le(bytes, static_cast<uint32_t>(layout.namesLength.value_or(
+                            static_cast<int32_t>(layout.names.size()))));
   for (uint8_t junk : {0xDE, 0xAD, 0xBE, 0xEF, 0x01, 0x02, 0x03, 0x04}) {
     bytes.push_back(junk);
   }
@@ -108,7 +110,7 @@ std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint16_t bitCount) {
   AppendUInt32Le(file, static_cast<uint32_t>(width));
   AppendUInt32Le(file, static_cast<uint32_t>(height));
   AppendUInt32Le(file, 1u | static_cast<uint32_t>(bitCount) << 16);  // planes, bit count
-  AppendUInt32Le(file, 0);                                            // uncompressed
+  AppendUInt32Le(file, 0);                                           // uncompressed
   AppendUInt32Le(file, rowBytes * rows);
   AppendUInt32Le(file, 2835);  // 72 dots per inch
   AppendUInt32Le(file, 2835);

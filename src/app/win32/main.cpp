@@ -1,8 +1,8 @@
 // Start-up of Tessalo: the application object, the main window, the saved
 // settings, the message loop and the settings written back at the end.
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "app/win32/main_form.h"
 
+#include "app/web_addresses.h"
 #include "app/win32/busy_state.h"
 #include "app/win32/vorm_tpu.h"
-#include "app/web_addresses.h"
 #include "drives/win32/drive_combo_box.h"
 #include "drives/win32/free_disk_space.h"
 #include "framework/application.h"
@@ -175,7 +175,9 @@ void TMainForm::btnCancelClick(TObject*) {
   StatusBar->SetSimpleText("Canceling...");
 }
 
-void TMainForm::NameGeneratorClick(TObject*) { pnlName->SetVisible(radPatern->Checked()); }
+void TMainForm::NameGeneratorClick(TObject*) {
+  pnlName->SetVisible(radPatern->Checked());
+}
 
 void TMainForm::ContentFillClick(TObject*) {
   bool fillWithText = radFillWithThis->Checked();
@@ -207,17 +209,37 @@ void TMainForm::SetQuickSize(TRadioButton* unit, int value) {
   spnSizeOfFile->SetValue(value);
 }
 
-void TMainForm::btnFloppyClick(TObject*) { SetQuickSize(radKB, 1433); }
-void TMainForm::btn10MBClick(TObject*) { SetQuickSize(radMB, 10); }
-void TMainForm::btnCD1Click(TObject*) { SetQuickSize(radMB, 650); }
-void TMainForm::btn700MBClick(TObject*) { SetQuickSize(radMB, 700); }
-void TMainForm::btn1GBClick(TObject*) { SetQuickSize(radMB, 1024); }
-void TMainForm::btn2GBClick(TObject*) { SetQuickSize(radMB, 2048); }
-void TMainForm::btn4GBClick(TObject*) { SetQuickSize(radMB, 4096); }
-void TMainForm::btnDVDClick(TObject*) { SetQuickSize(radMB, 4812); }
+void TMainForm::btnFloppyClick(TObject*) {
+  SetQuickSize(radKB, 1433);
+}
+void TMainForm::btn10MBClick(TObject*) {
+  SetQuickSize(radMB, 10);
+}
+void TMainForm::btnCD1Click(TObject*) {
+  SetQuickSize(radMB, 650);
+}
+void TMainForm::btn700MBClick(TObject*) {
+  SetQuickSize(radMB, 700);
+}
+void TMainForm::btn1GBClick(TObject*) {
+  SetQuickSize(radMB, 1024);
+}
+void TMainForm::btn2GBClick(TObject*) {
+  SetQuickSize(radMB, 2048);
+}
+void TMainForm::btn4GBClick(TObject*) {
+  SetQuickSize(radMB, 4096);
+}
+void TMainForm::btnDVDClick(TObject*) {
+  SetQuickSize(radMB, 4812);
+}
 
-void TMainForm::btnSupportClick(TObject*) { OpenUrl(kSupportForumAddress); }
-void TMainForm::btnMoreClick(TObject*) { OpenUrl(kHomePageAddress); }
+void TMainForm::btnSupportClick(TObject*) {
+  OpenUrl(kSupportForumAddress);
+}
+void TMainForm::btnMoreClick(TObject*) {
+  OpenUrl(kHomePageAddress);
+}
 
 // The tools and the settings store are wired in by their own units.
 void TMainForm::FormDestroy(TObject*) {}

@@ -1,7 +1,7 @@
 #include "app/win32/vorm_tpu.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "framework/application.h"
 #include "framework/control.h"
@@ -31,9 +31,15 @@ char LocaleChar(LCTYPE type, char fallback) {
 
 }  // namespace
 
-void ShowMsg(const std::string& text) { ShowDialog(text, Application().Title(), 0); }
-void MsgError(const std::string& text) { ShowDialog(text, "Error", MB_ICONERROR); }
-void MsgWarning(const std::string& text) { ShowDialog(text, "Warning", MB_ICONWARNING); }
+void ShowMsg(const std::string& text) {
+  ShowDialog(text, Application().Title(), 0);
+}
+void MsgError(const std::string& text) {
+  ShowDialog(text, "Error", MB_ICONERROR);
+}
+void MsgWarning(const std::string& text) {
+  ShowDialog(text, "Warning", MB_ICONWARNING);
+}
 
 NumberSeparators LocaleSeparators() {
   return {LocaleChar(LOCALE_SDECIMAL, '.'), LocaleChar(LOCALE_STHOUSAND, ',')};
@@ -43,7 +49,9 @@ std::string Real2Str(long double value, int decimals) {
   return Real2Str(value, decimals, LocaleSeparators().decimal);
 }
 
-std::string FormatFileSize(int64_t bytes) { return FormatFileSize(bytes, LocaleSeparators()); }
+std::string FormatFileSize(int64_t bytes) {
+  return FormatFileSize(bytes, LocaleSeparators());
+}
 
 bool OpenUrl(const std::string& target) {
   HINSTANCE result =

@@ -2,7 +2,9 @@
 
 namespace tessalo {
 
-TFreeDiskSpace::TFreeDiskSpace(TComponent* owner) : TWinControl(owner) { bounds_ = {0, 0, 300, 100}; }
+TFreeDiskSpace::TFreeDiskSpace(TComponent* owner) : TWinControl(owner) {
+  bounds_ = {0, 0, 300, 100};
+}
 
 void TFreeDiskSpace::FillCreateParams(CreateParams& params) {
   TWinControl::FillCreateParams(params);

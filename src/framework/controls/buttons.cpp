@@ -37,7 +37,8 @@ void TCheckBox::SetChecked(bool checked) {
 
 void TCheckBox::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddBool("Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
+  list.AddBool(
+      "Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
 }
 
 void TCheckBox::FillCreateParams(CreateParams& params) {
@@ -85,7 +86,8 @@ void TRadioButton::SetChecked(bool checked) {
 
 void TRadioButton::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddBool("Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
+  list.AddBool(
+      "Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
 }
 
 void TRadioButton::FillCreateParams(CreateParams& params) {

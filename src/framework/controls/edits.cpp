@@ -41,12 +41,15 @@ void TEdit::Change() {
 
 void TEdit::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddString("Text", [this] { return Text(); }, [this](const std::string& v) { SetText(v); });
-  list.AddInteger("MaxLength", [this] { return maxLength_; },
-                  [this](int64_t v) { SetMaxLength(int(v)); });
-  list.AddBool("ReadOnly", [this] { return readOnly_; }, [this](bool v) { readOnly_ = v; });
-  list.AddEnum("BorderStyle", kBorderStyleNames, [this] { return border_ ? 1 : 0; },
-               [this](int v) { border_ = v == 1; });
+  list.AddString(
+      "Text", [this] { return Text(); }, [this](const std::string& v) { SetText(v); });
+  list.AddInteger(
+      "MaxLength", [this] { return maxLength_; }, [this](int64_t v) { SetMaxLength(int(v)); });
+  list.AddBool(
+      "ReadOnly", [this] { return readOnly_; }, [this](bool v) { readOnly_ = v; });
+  list.AddEnum(
+      "BorderStyle", kBorderStyleNames, [this] { return border_ ? 1 : 0; },
+      [this](int v) { border_ = v == 1; });
   list.AddEvent("OnChange", [this](TNotifyEvent e) { OnChange = std::move(e); });
 }
 
@@ -92,18 +95,21 @@ void TLabeledEdit::SetParent(TWinControl* parent) {
 
 void TLabeledEdit::DefineProperties(PropertyList& list) {
   TEdit::DefineProperties(list);
-  list.AddString("EditLabel.Caption", [this] { return label_->Caption(); },
-                 [this](const std::string& v) {
-                   label_->SetCaption(v);
-                   PlaceLabel();
-                 });
+  list.AddString(
+      "EditLabel.Caption", [this] { return label_->Caption(); },
+      [this](const std::string& v) {
+        label_->SetCaption(v);
+        PlaceLabel();
+      });
   list.AddIgnored("EditLabel.Width");
   list.AddIgnored("EditLabel.Height");
   list.AddIgnored("LabelPosition");
-  list.AddInteger("LabelSpacing", [this] { return labelSpacing_; }, [this](int64_t v) {
-    labelSpacing_ = int(v);
-    PlaceLabel();
-  });
+  list.AddInteger(
+      "LabelSpacing", [this] { return labelSpacing_; },
+      [this](int64_t v) {
+        labelSpacing_ = int(v);
+        PlaceLabel();
+      });
 }
 
 void TLabeledEdit::BoundsChanged() {
@@ -123,7 +129,9 @@ void TLabeledEdit::PlaceLabel() {
 
 // ---- TMemo ----
 
-TMemo::TMemo(TComponent* owner) : TEdit(owner) { bounds_ = {0, 0, 185, 89}; }
+TMemo::TMemo(TComponent* owner) : TEdit(owner) {
+  bounds_ = {0, 0, 185, 89};
+}
 
 std::vector<std::string> TMemo::Lines() const {
   std::vector<std::string> lines;
@@ -154,11 +162,14 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
 
 void TMemo::DefineProperties(PropertyList& list) {
   TEdit::DefineProperties(list);
-  list.AddStrings("Lines.Strings", [this] { return Lines(); },
-                  [this](const std::vector<std::string>& v) { SetLines(v); });
-  list.AddEnum("ScrollBars", kScrollStyleNames, [this] { return int(scrollBars_); },
-               [this](int v) { scrollBars_ = TScrollStyle(v); });
-  list.AddBool("WordWrap", [this] { return wordWrap_; }, [this](bool v) { wordWrap_ = v; });
+  list.AddStrings(
+      "Lines.Strings", [this] { return Lines(); },
+      [this](const std::vector<std::string>& v) { SetLines(v); });
+  list.AddEnum(
+      "ScrollBars", kScrollStyleNames, [this] { return int(scrollBars_); },
+      [this](int v) { scrollBars_ = TScrollStyle(v); });
+  list.AddBool(
+      "WordWrap", [this] { return wordWrap_; }, [this](bool v) { wordWrap_ = v; });
 }
 
 void TMemo::FillCreateParams(CreateParams& params) {

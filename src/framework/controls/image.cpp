@@ -103,7 +103,9 @@ TBitmapImage DecodePicture(const std::vector<uint8_t>& encoded) {
   return image;
 }
 
-TImage::TImage(TComponent* owner) : TWinControl(owner) { bounds_ = {0, 0, 105, 105}; }
+TImage::TImage(TComponent* owner) : TWinControl(owner) {
+  bounds_ = {0, 0, 105, 105};
+}
 
 void TImage::SetPictureData(const std::vector<uint8_t>& data) {
   if (data.empty() || data[0] + 1u > data.size()) {
@@ -111,8 +113,7 @@ void TImage::SetPictureData(const std::vector<uint8_t>& data) {
   }
   std::string graphicClass(data.begin() + 1, data.begin() + 1 + data[0]);
   if (graphicClass != "TPngImage") {
-    throw std::runtime_error("Picture of " + Name() + " has the unsupported class " +
-                             graphicClass);
+    throw std::runtime_error("Picture of " + Name() + " has the unsupported class " + graphicClass);
   }
   data_ = data;
   picture_ = DecodePicture(std::vector<uint8_t>(data.begin() + 1 + data[0], data.end()));
@@ -144,14 +145,17 @@ Rect TImage::PictureRect() const {
 
 void TImage::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddBinary("Picture.Data", [this] { return data_; },
-                 [this](const std::vector<uint8_t>& v) { SetPictureData(v); });
-  list.AddBool("Center", [this] { return center_; }, [this](bool v) { center_ = v; });
-  list.AddBool("Proportional", [this] { return proportional_; },
-               [this](bool v) { proportional_ = v; });
-  list.AddBool("Stretch", [this] { return stretch_; }, [this](bool v) { stretch_ = v; });
-  list.AddBool("Transparent", [this] { return transparent_; },
-               [this](bool v) { transparent_ = v; });
+  list.AddBinary(
+      "Picture.Data", [this] { return data_; },
+      [this](const std::vector<uint8_t>& v) { SetPictureData(v); });
+  list.AddBool(
+      "Center", [this] { return center_; }, [this](bool v) { center_ = v; });
+  list.AddBool(
+      "Proportional", [this] { return proportional_; }, [this](bool v) { proportional_ = v; });
+  list.AddBool(
+      "Stretch", [this] { return stretch_; }, [this](bool v) { stretch_ = v; });
+  list.AddBool(
+      "Transparent", [this] { return transparent_; }, [this](bool v) { transparent_ = v; });
 }
 
 void TImage::Paint(HDC dc, const RECT& client) {

@@ -9,7 +9,9 @@ const EnumNames kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"
 const EnumNames kLayoutNames = {"tlTop", "tlCenter", "tlBottom"};
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TWinControl(owner) { bounds_ = {0, 0, 65, 13}; }
+TLabel::TLabel(TComponent* owner) : TWinControl(owner) {
+  bounds_ = {0, 0, 65, 13};
+}
 
 void TLabel::Loaded() {
   TWinControl::Loaded();
@@ -18,12 +20,16 @@ void TLabel::Loaded() {
 
 void TLabel::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddEnum("Alignment", kAlignmentNames, [this] { return int(alignment_); },
-               [this](int v) { alignment_ = TAlignment(v); });
-  list.AddBool("AutoSize", [this] { return autoSize_; }, [this](bool v) { autoSize_ = v; });
-  list.AddBool("WordWrap", [this] { return wordWrap_; }, [this](bool v) { wordWrap_ = v; });
-  list.AddEnum("Layout", kLayoutNames, [this] { return centreVertically_ ? 1 : 0; },
-               [this](int v) { centreVertically_ = v == 1; });
+  list.AddEnum(
+      "Alignment", kAlignmentNames, [this] { return int(alignment_); },
+      [this](int v) { alignment_ = TAlignment(v); });
+  list.AddBool(
+      "AutoSize", [this] { return autoSize_; }, [this](bool v) { autoSize_ = v; });
+  list.AddBool(
+      "WordWrap", [this] { return wordWrap_; }, [this](bool v) { wordWrap_ = v; });
+  list.AddEnum(
+      "Layout", kLayoutNames, [this] { return centreVertically_ ? 1 : 0; },
+      [this](int v) { centreVertically_ = v == 1; });
   list.AddIgnored("Transparent");
   list.AddIgnored("FocusControl");
 }

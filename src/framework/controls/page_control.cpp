@@ -10,9 +10,13 @@ namespace tessalo {
 
 // ---- TTabSheet ----
 
-TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) { visible_ = false; }
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
+  visible_ = false;
+}
 
-TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
+TPageControl* TTabSheet::PageControl() const {
+  return dynamic_cast<TPageControl*>(Parent());
+}
 
 void TTabSheet::SetParent(TWinControl* parent) {
   if (TPageControl* old = PageControl()) {
@@ -147,11 +151,14 @@ void TPageControl::UpdateTabCaption(TTabSheet* page) {
 
 void TPageControl::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddReference("ActivePage", [this] { return ActivePage() ? ActivePage()->Name() : ""; },
-                 [this](const std::string& v) { activePageName_ = v; });
-  list.AddInteger("ActivePageIndex", [this] { return activeIndex_; },
-                  [this](int64_t v) { SetActivePageIndex(int(v)); });
-  list.AddBool("HotTrack", [this] { return hotTrack_; }, [this](bool v) { hotTrack_ = v; });
+  list.AddReference(
+      "ActivePage", [this] { return ActivePage() ? ActivePage()->Name() : ""; },
+      [this](const std::string& v) { activePageName_ = v; });
+  list.AddInteger(
+      "ActivePageIndex", [this] { return activeIndex_; },
+      [this](int64_t v) { SetActivePageIndex(int(v)); });
+  list.AddBool(
+      "HotTrack", [this] { return hotTrack_; }, [this](bool v) { hotTrack_ = v; });
   list.AddEvent("OnChange", [this](TNotifyEvent e) { OnChange = std::move(e); });
 }
 

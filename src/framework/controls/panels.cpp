@@ -19,14 +19,18 @@ UINT EdgeOf(TBevelCut cut, bool outer) {
 }
 }  // namespace
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) { bounds_ = {0, 0, 185, 41}; }
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+  bounds_ = {0, 0, 185, 41};
+}
 
 void TPanel::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddEnum("BevelOuter", kBevelNames, [this] { return int(bevelOuter_); },
-               [this](int v) { bevelOuter_ = TBevelCut(v); });
-  list.AddEnum("BevelInner", kBevelNames, [this] { return int(bevelInner_); },
-               [this](int v) { bevelInner_ = TBevelCut(v); });
+  list.AddEnum(
+      "BevelOuter", kBevelNames, [this] { return int(bevelOuter_); },
+      [this](int v) { bevelOuter_ = TBevelCut(v); });
+  list.AddEnum(
+      "BevelInner", kBevelNames, [this] { return int(bevelInner_); },
+      [this](int v) { bevelInner_ = TBevelCut(v); });
   list.AddIgnored("ParentBackground");
 }
 
@@ -55,7 +59,9 @@ void TPanel::Paint(HDC dc, const RECT& client) {
   }
 }
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) { bounds_ = {0, 0, 185, 105}; }
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
+  bounds_ = {0, 0, 185, 105};
+}
 
 void TGroupBox::FillCreateParams(CreateParams& params) {
   TWinControl::FillCreateParams(params);

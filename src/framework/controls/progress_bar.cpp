@@ -4,7 +4,9 @@
 
 namespace tessalo {
 
-TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) { bounds_ = {0, 0, 150, 16}; }
+TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
+  bounds_ = {0, 0, 150, 16};
+}
 
 void TProgressBar::SetPosition(int position) {
   position_ = position;
@@ -23,10 +25,12 @@ void TProgressBar::SetRange(int minimum, int maximum) {
 
 void TProgressBar::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddInteger("Min", [this] { return min_; }, [this](int64_t v) { SetRange(int(v), max_); });
-  list.AddInteger("Max", [this] { return max_; }, [this](int64_t v) { SetRange(min_, int(v)); });
-  list.AddInteger("Position", [this] { return position_; },
-                  [this](int64_t v) { SetPosition(int(v)); });
+  list.AddInteger(
+      "Min", [this] { return min_; }, [this](int64_t v) { SetRange(int(v), max_); });
+  list.AddInteger(
+      "Max", [this] { return max_; }, [this](int64_t v) { SetRange(min_, int(v)); });
+  list.AddInteger(
+      "Position", [this] { return position_; }, [this](int64_t v) { SetPosition(int(v)); });
 }
 
 void TProgressBar::FillCreateParams(CreateParams& params) {

@@ -12,7 +12,9 @@ namespace {
 constexpr int kUpDownWidth = 15;
 }
 
-bool IsSpinEditChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+'; }
+bool IsSpinEditChar(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+';
+}
 
 bool ParseSpinText(const std::string& text, int& value) {
   const char* first = text.data();
@@ -54,7 +56,9 @@ int TSpinEdit::CheckValue(int value) const {
   return value;
 }
 
-void TSpinEdit::SetValue(int value) { SetText(std::to_string(CheckValue(value))); }
+void TSpinEdit::SetValue(int value) {
+  SetText(std::to_string(CheckValue(value)));
+}
 
 void TSpinEdit::SetRange(int minValue, int maxValue) {
   minValue_ = minValue;
@@ -63,15 +67,15 @@ void TSpinEdit::SetRange(int minValue, int maxValue) {
 
 void TSpinEdit::DefineProperties(PropertyList& list) {
   TEdit::DefineProperties(list);
-  list.AddInteger("MinValue", [this] { return minValue_; },
-                  [this](int64_t v) { minValue_ = int(v); });
-  list.AddInteger("MaxValue", [this] { return maxValue_; },
-                  [this](int64_t v) { maxValue_ = int(v); });
-  list.AddInteger("Increment", [this] { return increment_; },
-                  [this](int64_t v) { increment_ = int(v); });
-  list.AddInteger("Value", [this] { return Value(); }, [this](int64_t v) {
-    SetValue(static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)));
-  });
+  list.AddInteger(
+      "MinValue", [this] { return minValue_; }, [this](int64_t v) { minValue_ = int(v); });
+  list.AddInteger(
+      "MaxValue", [this] { return maxValue_; }, [this](int64_t v) { maxValue_ = int(v); });
+  list.AddInteger(
+      "Increment", [this] { return increment_; }, [this](int64_t v) { increment_ = int(v); });
+  list.AddInteger(
+      "Value", [this] { return Value(); },
+      [this](int64_t v) { SetValue(static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX))); });
 }
 
 void TSpinEdit::FillCreateParams(CreateParams& params) {
@@ -85,9 +89,9 @@ void TSpinEdit::InitializeWindow() {
 }
 
 void TSpinEdit::CreateCompanionWindows() {
-  upDown_ = CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS, 0,
-                            0, kUpDownWidth, 10, Handle(), nullptr, GetModuleHandleA(nullptr),
-                            nullptr);
+  upDown_ =
+      CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS, 0, 0,
+                      kUpDownWidth, 10, Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
   // A fixed middle position: every arrow press arrives as a delta we apply ourselves.
   SendMessageA(upDown_, UDM_SETRANGE32, 0, 100);
   SendMessageA(upDown_, UDM_SETPOS32, 0, 50);

@@ -34,10 +34,11 @@ void TStatusBar::ApplyText() {
 
 void TStatusBar::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddBool("SimplePanel", [this] { return simplePanel_; },
-               [this](bool v) { simplePanel_ = v; });
-  list.AddString("SimpleText", [this] { return simpleText_; },
-                 [this](const std::string& v) { SetSimpleText(v); });
+  list.AddBool(
+      "SimplePanel", [this] { return simplePanel_; }, [this](bool v) { simplePanel_ = v; });
+  list.AddString(
+      "SimpleText", [this] { return simpleText_; },
+      [this](const std::string& v) { SetSimpleText(v); });
 }
 
 void TStatusBar::FillCreateParams(CreateParams& params) {

@@ -79,8 +79,8 @@ std::vector<Rect> AlignChildren(const Rect& clientArea, const std::vector<AlignI
 }
 
 Rect AnchorBounds(const Rect& origin, Size originParent, Size parent, TAnchors anchors) {
-  auto axis = [](int start, int length, int oldSpace, int newSpace, bool nearAnchor,
-                 bool farAnchor, int& outStart, int& outLength) {
+  auto axis = [](int start, int length, int oldSpace, int newSpace, bool nearAnchor, bool farAnchor,
+                 int& outStart, int& outLength) {
     int delta = newSpace - oldSpace;
     outStart = start;
     outLength = length;

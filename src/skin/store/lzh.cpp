@@ -179,7 +179,9 @@ std::vector<uint8_t> LzhUnpack(std::span<const uint8_t> compressedStore) {
         position += n;
         return n;
       },
-      [&](const uint8_t* bytes, size_t count) { unpacked.insert(unpacked.end(), bytes, bytes + count); });
+      [&](const uint8_t* bytes, size_t count) {
+        unpacked.insert(unpacked.end(), bytes, bytes + count);
+      });
   return unpacked;
 }
 

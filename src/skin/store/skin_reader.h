@@ -17,7 +17,8 @@
 namespace tessalo::skin {
 
 // Shown when a store has a version the reader does not know.
-inline constexpr char kOlderSkinFileText[] = "This is Older Skin File\rPlease update to new version !";
+inline constexpr char kOlderSkinFileText[] =
+    "This is Older Skin File\rPlease update to new version !";
 
 // Why the last ReadStore failed.
 enum class TStoreError {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/win32/busy_state.h"
 #include "main_form_fixture.h"
 #include "tools/win32/vorm_memo.h"
-#include "app/win32/busy_state.h"
 
 namespace tessalo::testing {
 namespace {
@@ -123,7 +123,8 @@ TEST_F(MainFormTest, ControlsCarryTheirCaptionsAndHints) {
       {"Label4", "File name:", ""},
       {"edtFileName", "AutoGen",
        "[File name]\r\n\r\nThe program will automatically add incrementing numbers to your file "
-       "name.\r\nFor example:\r\n  File01.BIN\r\n  File02.BIN\r\n  File03.BIN\r\n  etc\r\n\r\nLeave "
+       "name.\r\nFor example:\r\n  File01.BIN\r\n  File02.BIN\r\n  File03.BIN\r\n  "
+       "etc\r\n\r\nLeave "
        "it empty to have incrementing numbers as file name. For details please check the manual."},
       {"Label5", ".", ""},
       {"edtFileExt", "BIN", "[File extension]"},

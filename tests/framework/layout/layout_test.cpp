@@ -9,8 +9,8 @@ TEST(AlignChildren, StacksTopBottomThenClientFillsTheRest) {
   // The main window: page control (client), bottom panel and status bar.
   std::vector<AlignItem> items = {
       {TAlign::alClient, {0, 0, 10, 10}},
-      {TAlign::alBottom, {0, 500, 50, 44}},   // panel above the status bar
-      {TAlign::alBottom, {0, 600, 50, 19}},   // status bar, nearest the bottom
+      {TAlign::alBottom, {0, 500, 50, 44}},  // panel above the status bar
+      {TAlign::alBottom, {0, 600, 50, 19}},  // status bar, nearest the bottom
       {TAlign::alNone, {5, 6, 7, 8}},
   };
   std::vector<Rect> r = AlignChildren({0, 0, 434, 651}, items);
@@ -22,10 +22,8 @@ TEST(AlignChildren, StacksTopBottomThenClientFillsTheRest) {
 
 TEST(AlignChildren, TopGroupKeepsVisualOrderAndLeftRightShareRemainder) {
   std::vector<AlignItem> items = {
-      {TAlign::alTop, {0, 200, 1, 30}},
-      {TAlign::alTop, {0, 0, 1, 20}},
-      {TAlign::alLeft, {0, 0, 15, 1}},
-      {TAlign::alRight, {0, 0, 25, 1}},
+      {TAlign::alTop, {0, 200, 1, 30}}, {TAlign::alTop, {0, 0, 1, 20}},
+      {TAlign::alLeft, {0, 0, 15, 1}},  {TAlign::alRight, {0, 0, 25, 1}},
       {TAlign::alClient, {0, 0, 1, 1}},
   };
   std::vector<Rect> r = AlignChildren({0, 0, 100, 100}, items);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <stdexcept>
 
@@ -156,13 +156,14 @@ TEST_F(ControlsTest, SpinFieldReadsTypedTextAndClampsWhenSetOrLeft) {
   auto* text = form_.Find<TEdit>("Text");
   struct Case {
     const char* typed;
-    int read;       // while the field has the focus
+    int read;        // while the field has the focus
     int afterLeave;  // once the focus has gone
     const char* textAfterLeave;
   } cases[] = {
-      {"42", 42, 42, "42"},     {"999", 999, 100, "100"}, {"0", 0, 1, "1"},
-      {"-7", -7, 1, "1"},       {"abc", 1, 1, "abc"},     {"", 1, 1, ""},
-      {"+12", 12, 12, "+12"},   {"99999999999", 1, 1, "99999999999"},
+      {"42", 42, 42, "42"},   {"999", 999, 100, "100"},
+      {"0", 0, 1, "1"},       {"-7", -7, 1, "1"},
+      {"abc", 1, 1, "abc"},   {"", 1, 1, ""},
+      {"+12", 12, 12, "+12"}, {"99999999999", 1, 1, "99999999999"},
   };
   for (const Case& c : cases) {
     spin->SetFocus();

@@ -81,7 +81,8 @@ TEST(FormReader, PropertiesAreReadAndWrittenByName) {
   style.kind = form::Value::Kind::Set;
   style.items = {"fsBold", "fsItalic"};
   button->SetProperty("Font.Style", style);
-  EXPECT_EQ(button->GetProperty("Font.Style").items, (std::vector<std::string>{"fsBold", "fsItalic"}));
+  EXPECT_EQ(button->GetProperty("Font.Style").items,
+            (std::vector<std::string>{"fsBold", "fsItalic"}));
 
   form::Value color;
   color.kind = form::Value::Kind::Ident;
@@ -100,7 +101,8 @@ TEST(FormReader, FaultsNameTheirLine) {
     int line;
     const char* fragment;
   } cases[] = {
-      {"object F: TTestForm\n  object B: TNoSuchClass\n  end\nend\n", 2, "class TNoSuchClass not found"},
+      {"object F: TTestForm\n  object B: TNoSuchClass\n  end\nend\n", 2,
+       "class TNoSuchClass not found"},
       {"object F: TTestForm\n  object B: TButton\n    Wobble = 1\n  end\nend\n", 3,
        "unknown property 'Wobble'"},
       {"object F: TTestForm\n  object B: TButton\n    OnClick = Missing\n  end\nend\n", 3,
@@ -121,8 +123,7 @@ TEST(FormReader, FaultsNameTheirLine) {
       ADD_FAILURE() << "no error for:\n" << c.definition;
     } catch (const std::exception& error) {
       std::string message = error.what();
-      EXPECT_NE(message.find("line " + std::to_string(c.line) + ":"), std::string::npos)
-          << message;
+      EXPECT_NE(message.find("line " + std::to_string(c.line) + ":"), std::string::npos) << message;
       EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
     }
   }

@@ -29,8 +29,7 @@ std::string WindowText(HWND window) {
 
 }  // namespace
 
-DialogWatcher::DialogWatcher()
-    : threadId_(GetCurrentThreadId()), thread_([this] { Watch(); }) {}
+DialogWatcher::DialogWatcher() : threadId_(GetCurrentThreadId()), thread_([this] { Watch(); }) {}
 
 DialogWatcher::~DialogWatcher() {
   stop_ = true;
