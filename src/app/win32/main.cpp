@@ -1,8 +1,9 @@
 // Start-up of Tessalo: the application object, the main window, the saved
 // settings, the message loop and the settings written back at the end.
 
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <memory>
 

@@ -1,7 +1,8 @@
 #include "app/win32/vorm_tpu.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "framework/application.h"
 #include "framework/control.h"
