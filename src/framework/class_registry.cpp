@@ -7,6 +7,7 @@
 #include "framework/controls/page_control.h"
 #include "framework/controls/panels.h"
 #include "framework/controls/progress_bar.h"
+#include "framework/controls/scroll_box.h"
 #include "framework/controls/spin_edit.h"
 #include "framework/controls/status_bar.h"
 
@@ -43,6 +44,7 @@ TClassRegistry& ClassRegistry() {
     standard.Register<TStatusBar>();
     standard.Register<TImage>();
     standard.Register<TProgressBar>();
+    standard.Register<TScrollBox>();
     return standard;
   }();
   return registry;

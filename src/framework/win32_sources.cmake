@@ -16,6 +16,7 @@ add_library(framework STATIC
   controls/page_control.cpp
   controls/panels.cpp
   controls/progress_bar.cpp
+  controls/scroll_box.cpp
   controls/spin_edit.cpp
   controls/status_bar.cpp
 )

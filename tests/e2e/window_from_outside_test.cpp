@@ -12,7 +12,29 @@
 namespace tessalo::testing {
 namespace {
 
+// The program starts as at its first start on this machine.
+void ForgetSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Orq\\Plovik"); }
+
+std::string ProgramFolder() {
+  std::string exe = TESSALO_EXE;
+  return exe.substr(0, exe.find_last_of('\\') + 1);
+}
+
+DWORD SavedValueCount() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orq\\Plovik", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS) {
+    return 0;
+  }
+  DWORD values = 0;
+  RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                   nullptr, nullptr, nullptr);
+  RegCloseKey(key);
+  return values;
+}
+
 TEST(WindowFromOutside, EveryControlIsFoundByClassAndCaption) {
+  ForgetSettings();
   RunningTessalo tessalo;
   ASSERT_NE(tessalo.MainWindow(), nullptr) << "main window not found";
   EXPECT_NE(FindWindowA("TApplication", "Plovik [by Vorm]"), nullptr);
@@ -43,12 +65,12 @@ TEST(WindowFromOutside, EveryControlIsFoundByClassAndCaption) {
       {"Static", "Quick set size to:"},
       {"Static", "Output folder:"},
       {"Static", "Buffer size (in KB):"},
-      {"Static", "File size: 100.0 MB / Total size: 500.0 MB"},
+      {"Static", "File size: 1.0 GB / Total size: 50.0 GB"},
+      {"Edit", "Bin"},
+      {"Edit", "50"},
+      {"Edit", "1024"},
+      {"Edit", "10240"},
       {"Edit", "AutoGen"},
-      {"Edit", "BIN"},
-      {"Edit", "c:\\"},
-      {"Edit", "5"},
-      {"Edit", "100"},
       {"Edit", "Log:"},
       {"SysTabControl32", ""},
       {"msctls_statusbar32", ""},
@@ -64,12 +86,14 @@ TEST(WindowFromOutside, EveryControlIsFoundByClassAndCaption) {
     EXPECT_NE(tessalo.Find(e.className, e.text), nullptr)
         << "no " << e.className << " \"" << e.text << "\"";
   }
+  EXPECT_NE(tessalo.Find("Edit", ProgramFolder()), nullptr) << "output folder " << ProgramFolder();
   DWORD exitCode = 99;
   ASSERT_TRUE(tessalo.Close(&exitCode));
   EXPECT_EQ(exitCode, 0u);
 }
 
 TEST(WindowFromOutside, ClicksChangeTheWindowAsTheyWouldForAUser) {
+  ForgetSettings();
   RunningTessalo tessalo;
   ASSERT_NE(tessalo.MainWindow(), nullptr);
   HWND nameEdit = tessalo.Find("Edit", "AutoGen");
@@ -82,7 +106,7 @@ TEST(WindowFromOutside, ClicksChangeTheWindowAsTheyWouldForAUser) {
   EXPECT_FALSE(IsWindowVisible(nameEdit));
 
   SendMessageA(tessalo.Find("Button", "4.7 GB"), BM_CLICK, 0, 0);
-  EXPECT_NE(tessalo.Find("Static", "File size: 4.7 GB / Total size: 23.5 GB"), nullptr);
+  EXPECT_NE(tessalo.Find("Static", "File size: 4.7 GB / Total size: 235.0 GB"), nullptr);
   EXPECT_NE(tessalo.Find("Edit", "4812"), nullptr);
 
   HWND cancel = tessalo.Find("Button", "Cancel");
@@ -90,6 +114,36 @@ TEST(WindowFromOutside, ClicksChangeTheWindowAsTheyWouldForAUser) {
   SendMessageA(cancel, BM_CLICK, 0, 0);
   HWND status = tessalo.Find("msctls_statusbar32", "Canceling...");
   EXPECT_NE(status, nullptr) << "status bar text not readable from outside";
+}
+
+TEST(WindowFromOutside, SettingsSurviveARestart) {
+  ForgetSettings();
+  {
+    RunningTessalo tessalo;
+    ASSERT_NE(tessalo.MainWindow(), nullptr);
+    SendMessageA(tessalo.Find("Button", "Pattern"), BM_CLICK, 0, 0);
+    SendMessageA(tessalo.Find("Button", "KBytes"), BM_CLICK, 0, 0);
+    SendMessageA(tessalo.Find("Edit", "AutoGen"), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>("Sample"));
+    SendMessageA(tessalo.Find("Edit", "50"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("7"));
+    SendMessageA(tessalo.Find("Button", "Enable bit rotting"), BM_CLICK, 0, 0);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(tessalo.Close(&exitCode));
+    EXPECT_EQ(exitCode, 0u);
+  }
+  EXPECT_EQ(SavedValueCount(), 20u);
+
+  RunningTessalo again;
+  ASSERT_NE(again.MainWindow(), nullptr);
+  HWND name = again.Find("Edit", "Sample");
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(IsWindowVisible(name)) << "the pattern panel shows again";
+  EXPECT_NE(again.Find("Edit", "7"), nullptr);
+  EXPECT_EQ(SendMessageA(again.Find("Button", "KBytes"), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageA(again.Find("Button", "Enable bit rotting"), BM_GETCHECK, 0, 0),
+            BST_UNCHECKED);
+  EXPECT_NE(again.Find("Static", "File size: 1.0 MB / Total size: 7.0 MB"), nullptr);
+  ForgetSettings();
 }
 
 TEST(WindowFromOutside, WebButtonsAndLogoOpenTheMakersPages) {

@@ -9,7 +9,12 @@ namespace tessalo {
 
 class TBusyState {
  public:
+  // True while a tool runs; its buttons are then ignored, since the tool's
+  // message pump would otherwise start a second run inside the first.
+  static bool Active() { return depth_ > 0; }
+
   explicit TBusyState(TButton* cancelButton) : cancelButton_(cancelButton) {
+    ++depth_;
     Screen().SetCursor(crHourGlass);
     cancelButton_->SetVisible(true);
     if (TWinControl* top = cancelButton_->Parent()) {
@@ -23,6 +28,7 @@ class TBusyState {
     }
   }
   ~TBusyState() {
+    --depth_;
     cancelButton_->SetVisible(false);
     Screen().SetCursor(crDefault);
   }
@@ -30,6 +36,7 @@ class TBusyState {
   TBusyState& operator=(const TBusyState&) = delete;
 
  private:
+  static inline int depth_ = 0;
   TButton* cancelButton_;
 };
 

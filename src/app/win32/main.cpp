@@ -35,6 +35,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return 1;
   }
   Application().SetMainForm(mainForm.get());
+  try {
+    mainForm->LoadSettings();
+  } catch (const std::exception& error) {
+    Application().HandleException(error);
+  }
   Application().Run();
 
   try {

@@ -5,12 +5,14 @@
 #include "app/win32/vorm_tpu.h"
 #include "drives/win32/drive_combo_box.h"
 #include "drives/win32/free_disk_space.h"
+#include "drives/win32/free_space_label.h"
 #include "framework/application.h"
+#include "tools/win32/free_space_wipe.h"
+#include "tools/win32/generation_run.h"
+#include "tools/win32/speed_test.h"
 #include "tools/win32/vorm_memo.h"
 
 namespace tessalo {
-
-bool CancelRequested = false;
 
 namespace {
 constexpr int kMaxFillTextLength = 1024;
@@ -170,6 +172,23 @@ int64_t TMainForm::FileSizeInBytes() {
   return 1;
 }
 
+void TMainForm::btnGenerateClick(TObject*) {
+  if (TBusyState::Active()) {
+    return;
+  }
+  TBusyState busy(btnCancel);
+  int64_t size = FileSizeInBytes();
+  if (radFillWithThis->Checked() && mmoFillText->Text().empty()) {
+    ShowMsg("Error! You must insert at least a character in the \"Fill with content box\"!");
+    return;
+  }
+  CancelRequested = false;
+  StatusBar->SetSimpleText("Creating files. Please be patient...");
+  RunGeneration({spnNumberOfFile, radRandomName, edtOutput, edtFileName, edtFileExt,
+                 radRandomContent, mmoFillText, chkUnique, spnBuf1, StatusBar},
+                size);
+}
+
 void TMainForm::btnCancelClick(TObject*) {
   CancelRequested = true;
   StatusBar->SetSimpleText("Canceling...");
@@ -242,11 +261,17 @@ void TMainForm::btnMoreClick(TObject*) {
 }
 
 // The tools and the settings store are wired in by their own units.
-void TMainForm::FormDestroy(TObject*) {}
-void TMainForm::btnGenerateClick(TObject*) {}
-void TMainForm::btnSpeedMeClick(TObject*) {}
-void TMainForm::drvSpeedChange(TObject*) {}
-void TMainForm::btnWipeClick(TObject*) {}
-void TMainForm::drvWipeChange(TObject*) {}
+void TMainForm::btnSpeedMeClick(TObject*) {
+  RunSpeedTest({drvSpeed, spnBuf2, mmoSpeed, StatusBar, btnCancel, btnSpeedMe});
+}
+void TMainForm::drvSpeedChange(TObject*) {
+  ShowFreeSpace(drvSpeed, lblFreeSpace2);
+}
+void TMainForm::btnWipeClick(TObject*) {
+  RunFreeSpaceWipe({drvWipe, spnPass, spnBufData, StatusBar, btnCancel});
+}
+void TMainForm::drvWipeChange(TObject*) {
+  ShowFreeSpace(drvWipe, lblFreeSpace3);
+}
 
 }  // namespace tessalo

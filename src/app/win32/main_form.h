@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "app/cancel_requested.h"
+
 #include "framework/controls/buttons.h"
 #include "framework/controls/edits.h"
 #include "framework/controls/image.h"
@@ -19,14 +21,14 @@ class TDriveComboBox;
 class TVormMemo;
 class TFreeDiskSpace;
 
-// Set by the Cancel button, cleared by each tool when it starts; window thread only.
-extern bool CancelRequested;
-
 class TMainForm : public TForm {
   TESSALO_CLASS(TMainForm, TForm)
 
  public:
   explicit TMainForm(TComponent* owner);
+
+  // Copies the saved settings into the controls, as a user's changes would.
+  void LoadSettings();
 
   // Size of one file from the size field and the unit buttons.
   int64_t FileSizeInBytes();

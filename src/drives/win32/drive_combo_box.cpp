@@ -1,12 +1,149 @@
 #include "drives/win32/drive_combo_box.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "drives/drive_paths.h"
+#include "drives/win32/critical_errors_suppressed.h"
+#include "drives/win32/drive_services.h"
 
 namespace tessalo {
+
+namespace {
+
+// The window's height includes the drop-down list.
+constexpr int kDropDownHeight = 240;
+
+char Lower(char letter) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+}
+
+char CurrentDrive() {
+  char folder[MAX_PATH] = {};
+  DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
+  return length >= 2 && folder[1] == ':' ? Lower(folder[0]) : '\0';
+}
+
+// The shell's small icon of the drive, as an index into the system image list.
+int DriveIcon(const std::string& root, HIMAGELIST* list) {
+  SHFILEINFOA info{};
+  auto result = SHGetFileInfoA(root.c_str(), 0, &info, sizeof info,
+                               SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  if (result == 0) {
+    return I_IMAGENONE;
+  }
+  *list = reinterpret_cast<HIMAGELIST>(result);
+  return info.iIcon;
+}
+
+}  // namespace
 
 TDriveComboBox::TDriveComboBox(TComponent* owner) : TWinControl(owner) {
   bounds_ = {0, 0, 145, 22};
   SetTabStop(true);
+  ListDrives();
+  drive_ = CurrentDrive();
+  if (std::none_of(items_.begin(), items_.end(), [&](const Item& i) { return i.letter == drive_; })) {
+    drive_ = items_.empty() ? '\0' : items_.front().letter;
+  }
+}
+
+void TDriveComboBox::ListDrives() {
+  items_.clear();
+  DWORD drives = GetLogicalDrives();
+  for (int number = 1; number <= 26; ++number) {
+    if ((drives & (1u << (number - 1))) == 0) {
+      continue;
+    }
+    char letter = Lower(DriveLetterOf(number));
+    std::string root = DriveRoot(letter);
+    Item item{letter, std::string(1, letter) + ":", I_IMAGENONE};
+    TCriticalErrorsSuppressed quiet;
+    // Reading a removable medium's label would spin up the drive for nothing.
+    if (GetDriveTypeA(root.c_str()) != DRIVE_REMOVABLE) {
+      std::string label = VolumeLabelOf(letter);
+      if (label != "[]") {
+        item.text += " " + label;
+      }
+    }
+    item.image = DriveIcon(root, &images_);
+    items_.push_back(item);
+  }
+}
+
+std::vector<std::string> TDriveComboBox::ItemTexts() const {
+  std::vector<std::string> texts;
+  for (const Item& item : items_) {
+    texts.push_back(item.text);
+  }
+  return texts;
+}
+
+bool TDriveComboBox::SetDrive(char letter) {
+  char wanted = Lower(letter);
+  auto listed = [&] {
+    return std::any_of(items_.begin(), items_.end(),
+                       [&](const Item& i) { return i.letter == wanted; });
+  };
+  if (!listed()) {
+    Refresh();
+    if (!listed()) {
+      return false;
+    }
+  }
+  if (wanted == drive_) {
+    return true;
+  }
+  drive_ = wanted;
+  SelectInWindow();
+  Change();
+  return true;
+}
+
+void TDriveComboBox::Refresh() {
+  std::vector<Item> before = items_;
+  ListDrives();
+  if (items_ != before) {
+    FillWindow();
+  }
+}
+
+void TDriveComboBox::FillWindow() {
+  if (!HandleAllocated()) {
+    return;
+  }
+  SendMessageA(Handle(), CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
+  SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+    item.iItem = static_cast<INT_PTR>(i);
+    item.pszText = items_[i].text.data();
+    item.iImage = items_[i].image;
+    item.iSelectedImage = items_[i].image;
+    SendMessageA(Handle(), CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  SelectInWindow();
+}
+
+void TDriveComboBox::SelectInWindow() {
+  if (!HandleAllocated()) {
+    return;
+  }
+  auto found = std::find_if(items_.begin(), items_.end(),
+                            [&](const Item& i) { return i.letter == drive_; });
+  WPARAM index = found == items_.end() ? static_cast<WPARAM>(-1)
+                                       : static_cast<WPARAM>(found - items_.begin());
+  SendMessageA(Handle(), CB_SETCURSEL, index, 0);
+}
+
+void TDriveComboBox::Change() {
+  if (OnChange && !IsLoading()) {
+    OnChange(this);
+  }
 }
 
 void TDriveComboBox::DefineProperties(PropertyList& list) {
@@ -18,6 +155,31 @@ void TDriveComboBox::FillCreateParams(CreateParams& params) {
   TWinControl::FillCreateParams(params);
   params.windowClass = WC_COMBOBOXEXA;
   params.style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+}
+
+void TDriveComboBox::InitializeWindow() {
+  BoundsChanged();
+  FillWindow();
+}
+
+void TDriveComboBox::BoundsChanged() {
+  if (HandleAllocated()) {
+    MoveWindow(Handle(), bounds_.left, bounds_.top, bounds_.width,
+               bounds_.height + kDropDownHeight, TRUE);
+  }
+}
+
+void TDriveComboBox::CommandNotify(WORD code) {
+  if (code == CBN_DROPDOWN) {
+    Refresh();
+  } else if (code == CBN_SELCHANGE) {
+    LRESULT index = SendMessageA(Handle(), CB_GETCURSEL, 0, 0);
+    if (index >= 0 && static_cast<size_t>(index) < items_.size() &&
+        items_[static_cast<size_t>(index)].letter != drive_) {
+      drive_ = items_[static_cast<size_t>(index)].letter;
+      Change();
+    }
+  }
 }
 
 }  // namespace tessalo

@@ -1,7 +1,14 @@
 #pragma once
-// The drive selector: a ComboBoxEx32 listing the drives.
+// The drive selector: a ComboBoxEx32 listing every drive with its icon, its
+// letter and its volume label. It reports the selected drive by its letter
+// in lower case.
+
+#include <string>
+#include <vector>
 
 #include "framework/control.h"
+
+#include <commctrl.h>
 
 namespace tessalo {
 
@@ -10,11 +17,41 @@ class TDriveComboBox : public TWinControl {
 
  public:
   explicit TDriveComboBox(TComponent* owner);
+
+  // The selected drive's letter in lower case; '\0' when no drive is listed.
+  char Drive() const { return drive_; }
+  // Selects a listed drive (either case); fires OnChange when the selection
+  // changes. False when there is no such drive.
+  bool SetDrive(char letter);
+  // Lists the drives again, keeping the selection where possible.
+  void Refresh();
+  // The item texts, top to bottom: "c: [label]", or "a:" without a label.
+  std::vector<std::string> ItemTexts() const;
+
   TNotifyEvent OnChange;
 
  protected:
   void DefineProperties(PropertyList& list) override;
   void FillCreateParams(CreateParams& params) override;
+  void InitializeWindow() override;
+  void BoundsChanged() override;
+  void CommandNotify(WORD code) override;
+
+ private:
+  struct Item {
+    char letter;
+    std::string text;
+    int image;
+    bool operator==(const Item&) const = default;
+  };
+  void ListDrives();
+  void FillWindow();
+  void SelectInWindow();
+  void Change();
+
+  std::vector<Item> items_;
+  HIMAGELIST images_ = nullptr;  // the shell's, shared: never destroyed here
+  char drive_ = '\0';
 };
 
 }  // namespace tessalo

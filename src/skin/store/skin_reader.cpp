@@ -63,10 +63,12 @@ bool TSkinReader::ReadStore(std::span<const uint8_t> compressedStore) {
       unpackedLength);
   // A damaged stream can end in a match that runs past the length; the length rules.
   unpacked.resize(unpackedLength);
-  return Parse(unpacked);
+  return ReadArchive(unpacked);
 }
 
-bool TSkinReader::Parse(std::span<const uint8_t> unpacked) {
+bool TSkinReader::ReadArchive(std::span<const uint8_t> unpacked) {
+  Clear();
+  lastError_ = TStoreError::None;
   if (unpacked.size() < kStoreHeaderSize) {
     return Reject(TStoreError::Truncated);
   }

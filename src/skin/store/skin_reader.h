@@ -46,6 +46,8 @@ class TSkinReader {
   // Replaces what the reader holds with the store's entries. On failure nothing is kept
   // and LastError() tells why.
   bool ReadStore(std::span<const uint8_t> compressedStore);
+  // The same for a store that is already unpacked.
+  bool ReadArchive(std::span<const uint8_t> unpacked);
 
   // Empties buffer, then fills it with the first entry named name (any letter case) and
   // rewinds it. Returns false, leaving buffer empty, when there is none.
@@ -62,7 +64,6 @@ class TSkinReader {
   std::span<const uint8_t> EntryBytes(size_t index) const;
 
  private:
-  bool Parse(std::span<const uint8_t> unpacked);
   bool Reject(TStoreError error);
   void Clear();
   void CopyEntry(size_t index, TMemoryStream& buffer) const;

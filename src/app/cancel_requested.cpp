@@ -1,0 +1,7 @@
+#include "app/cancel_requested.h"
+
+namespace tessalo {
+
+bool CancelRequested = false;
+
+}  // namespace tessalo
