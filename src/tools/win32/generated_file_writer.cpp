@@ -1,7 +1,10 @@
 #include "tools/win32/generated_file_writer.h"
 
+#include <optional>
+
 #include "app/errors.h"
 #include "app/random_generator.h"
+#include "tools/generation/random_prefetcher.h"
 
 namespace tessalo {
 
@@ -41,6 +44,10 @@ bool WriteFileContent(HANDLE file, const TFileContent& content, const BufferSize
   int64_t textBuffer = content.mode == TContentMode::RepeatedText
                            ? TextChunkBuffer(bufferBytes(), content.text.size())
                            : 0;
+  std::optional<TRandomPrefetcher> prefetcher;
+  if (content.mode == TContentMode::RandomBytes) {
+    prefetcher.emplace();
+  }
   uint32_t state = RandomState();
   int64_t written = 0;
   while (written < content.size) {
@@ -48,7 +55,11 @@ bool WriteFileContent(HANDLE file, const TFileContent& content, const BufferSize
     int64_t chunk = NextChunkLength(chunkBuffer, content.size, written);
     written += chunk;
     buffer.resize(static_cast<size_t>(chunk));
-    FillChunk(buffer, content.mode, content.text, state);
+    if (prefetcher) {
+      prefetcher->Fill(buffer, state);
+    } else {
+      FillChunk(buffer, content.mode, content.text, state);
+    }
     SetRandomState(state);
     WriteChunk(file, buffer.data(), buffer.size());
     if (!afterChunk(written)) {

@@ -6,6 +6,7 @@
 
 #include "app/random_generator.h"
 #include "tools/generation/random_fill.h"
+#include "tools/generation/random_prefetcher.h"
 
 namespace tessalo {
 namespace {
@@ -110,6 +111,32 @@ TEST(GeneratedFileName, RandomAndPatternNames) {
   EXPECT_EQ(GeneratedFileName("C:\\Test", false, 3, "", "Bin", state), "C:\\Test\\3.Bin");
   EXPECT_EQ(GeneratedFileName("", false, 1, "A", "b", state), "A1.b");
   EXPECT_EQ(state, expected) << "pattern names draw nothing";
+}
+
+}  // namespace
+}  // namespace tessalo
+
+namespace tessalo {
+namespace {
+
+TEST(RandomPrefetcher, GivesExactlyTheSequenceWhateverHappensBetweenChunks) {
+  TRandomPrefetcher prefetcher;
+  uint32_t state = 2024;
+  uint32_t expected = 2024;
+  // Lengths change and other draws interrupt: prepared chunks must then be dropped.
+  const size_t lengths[] = {4096, 4096, 4096, 100, 100, 1 << 20, 1 << 20, 7, 4096};
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    std::vector<uint8_t> chunk(lengths[i]);
+    prefetcher.Fill(chunk, state);
+    std::vector<uint8_t> reference(lengths[i]);
+    FillRandomBytes(reference.data(), reference.size(), expected);
+    ASSERT_EQ(chunk, reference) << "chunk " << i;
+    ASSERT_EQ(state, expected) << "chunk " << i;
+    if (i == 4) {
+      NextRandomBelow(state, 100000000);  // a draw elsewhere, as for a file name
+      NextRandomBelow(expected, 100000000);
+    }
+  }
 }
 
 }  // namespace
