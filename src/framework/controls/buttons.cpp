@@ -2,6 +2,8 @@
 
 namespace tessalo {
 
+// ---- TButton ----
+
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
   bounds_ = {0, 0, 75, 25};
   SetTabStop(true);
@@ -19,58 +21,65 @@ void TButton::CommandNotify(WORD code) {
   }
 }
 
-TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
-  bounds_ = {0, 0, 97, 17};
+// ---- TButtonControl ----
+
+TButtonControl::TButtonControl(TComponent* owner, DWORD buttonStyle)
+    : TWinControl(owner), buttonStyle_(buttonStyle) {
   SetTabStop(true);
 }
 
-void TCheckBox::SetChecked(bool checked) {
+bool TButtonControl::StoreChecked(bool checked) {
   if (checked_ == checked) {
-    return;
+    return false;
   }
   checked_ = checked;
   if (HandleAllocated()) {
     SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-  Click();
+  return true;
 }
 
-void TCheckBox::DefineProperties(PropertyList& list) {
+void TButtonControl::DefineProperties(PropertyList& list) {
   TWinControl::DefineProperties(list);
-  list.AddBool(
-      "Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
+  list.AddBool("Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
 }
 
-void TCheckBox::FillCreateParams(CreateParams& params) {
+void TButtonControl::FillCreateParams(CreateParams& params) {
   TWinControl::FillCreateParams(params);
   params.windowClass = "BUTTON";
-  params.style |= BS_CHECKBOX;
+  params.style |= buttonStyle_;
 }
 
-void TCheckBox::InitializeWindow() {
+void TButtonControl::InitializeWindow() {
   SendMessageA(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// ---- TCheckBox ----
+
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner, BS_CHECKBOX) {
+  bounds_ = {0, 0, 97, 17};
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  if (StoreChecked(checked)) {
+    Click();
+  }
 }
 
 void TCheckBox::CommandNotify(WORD code) {
   if (code == BN_CLICKED) {
-    SetChecked(!checked_);
+    SetChecked(!Checked());
   }
 }
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
+// ---- TRadioButton ----
+
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner, BS_RADIOBUTTON) {
   bounds_ = {0, 0, 113, 17};
-  SetTabStop(true);
 }
 
 void TRadioButton::SetChecked(bool checked) {
-  if (checked_ == checked) {
-    return;
-  }
-  checked_ = checked;
-  if (HandleAllocated()) {
-    SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-  if (!checked) {
+  if (!StoreChecked(checked) || !checked) {
     return;
   }
   if (Parent() != nullptr) {
@@ -82,22 +91,6 @@ void TRadioButton::SetChecked(bool checked) {
     }
   }
   Click();
-}
-
-void TRadioButton::DefineProperties(PropertyList& list) {
-  TWinControl::DefineProperties(list);
-  list.AddBool(
-      "Checked", [this] { return checked_; }, [this](bool v) { SetChecked(v); });
-}
-
-void TRadioButton::FillCreateParams(CreateParams& params) {
-  TWinControl::FillCreateParams(params);
-  params.windowClass = "BUTTON";
-  params.style |= BS_RADIOBUTTON;
-}
-
-void TRadioButton::InitializeWindow() {
-  SendMessageA(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TRadioButton::CommandNotify(WORD code) {

@@ -17,43 +17,51 @@ class TButton : public TWinControl {
   void CommandNotify(WORD code) override;
 };
 
-class TCheckBox : public TWinControl {
-  TESSALO_CLASS(TCheckBox, TWinControl)
+// What check boxes and radio buttons share: a checked state shown by a BUTTON
+// window of the given style. Setting it is up to each kind.
+class TButtonControl : public TWinControl {
+  TESSALO_CLASS(TButtonControl, TWinControl)
 
  public:
-  explicit TCheckBox(TComponent* owner);
+  TButtonControl(TComponent* owner, DWORD buttonStyle);
   bool Checked() const { return checked_; }
-  // A change of state fires OnClick, as a click would.
-  void SetChecked(bool checked);
+  virtual void SetChecked(bool checked) = 0;
 
  protected:
+  // Stores the state and shows it; false when it was already so.
+  bool StoreChecked(bool checked);
   void DefineProperties(PropertyList& list) override;
   void FillCreateParams(CreateParams& params) override;
   void InitializeWindow() override;
-  void CommandNotify(WORD code) override;
 
  private:
+  DWORD buttonStyle_;
   bool checked_ = false;
 };
 
-class TRadioButton : public TWinControl {
-  TESSALO_CLASS(TRadioButton, TWinControl)
+class TCheckBox : public TButtonControl {
+  TESSALO_CLASS(TCheckBox, TButtonControl)
+
+ public:
+  explicit TCheckBox(TComponent* owner);
+  // A change of state fires OnClick, as a click would.
+  void SetChecked(bool checked) override;
+
+ protected:
+  void CommandNotify(WORD code) override;
+};
+
+class TRadioButton : public TButtonControl {
+  TESSALO_CLASS(TRadioButton, TButtonControl)
 
  public:
   explicit TRadioButton(TComponent* owner);
-  bool Checked() const { return checked_; }
   // Checking unchecks the other radio buttons of the same parent and fires
   // OnClick; unchecking, or setting the state it has, fires nothing.
-  void SetChecked(bool checked);
+  void SetChecked(bool checked) override;
 
  protected:
-  void DefineProperties(PropertyList& list) override;
-  void FillCreateParams(CreateParams& params) override;
-  void InitializeWindow() override;
   void CommandNotify(WORD code) override;
-
- private:
-  bool checked_ = false;
 };
 
 }  // namespace tessalo
