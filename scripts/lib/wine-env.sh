@@ -26,6 +26,17 @@ make_wine_prefix() {
     fi
     rm -rf "$dir" && cp -a "$prefix_template" "$dir"
   ) 9>"$dir.lock"
+  install_wine_fonts "$dir"
+}
+
+# Debian's Wine does not find the fonts of its own package (Tahoma, MS Sans
+# Serif, Marlett for the caption buttons); fonts in the Windows folder it does.
+install_wine_fonts() {
+  local fonts="$1/drive_c/windows/Fonts"
+  [ -d /usr/share/wine/fonts ] || return 0
+  [ -f "$fonts/marlett.ttf" ] && return 0
+  mkdir -p "$fonts"
+  cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
 }
 
 # Wine sees the Linux root as drive Z:.
