@@ -75,11 +75,14 @@ std::vector<uint8_t> LzhPack(std::span<const uint8_t> data) {
     throw std::length_error("LZH: input of 4 GB or more cannot be packed");
   }
   // What the decoder's window holds: its initial spaces, then the data. Matches may
-  // reach back into the spaces but never before them.
+  // reach back into the spaces but never before them, where the window is unwritten.
   std::vector<uint8_t> text(kFirstWritePosition, kWindowFill);
   text.insert(text.end(), data.begin(), data.end());
   TMatchFinder finder(text);
-  for (size_t position = 0; position < static_cast<size_t>(kFirstWritePosition); ++position) {
+  // A match is at most kLookahead long, so any copy of the spaces can start among the
+  // last kLookahead of them.
+  for (size_t position = kFirstWritePosition - kLookahead; position < kFirstWritePosition;
+       ++position) {
     finder.Insert(position);
   }
   auto maxLengthAt = [&](size_t position) {

@@ -6,9 +6,7 @@ using lzh::kMinMatch;
 using lzh::kWindowSize;
 
 TMatchFinder::TMatchFinder(std::span<const uint8_t> text)
-    : text_(text), head_(size_t{1} << kHashBits, kNone) {
-  previous_.fill(kNone);
-}
+    : text_(text), head_(std::make_unique<uint64_t[]>(size_t{1} << kHashBits)) {}
 
 uint32_t TMatchFinder::Hash(size_t position) const {
   uint32_t prefix = text_[position] | text_[position + 1] << 8 | text_[position + 2] << 16;
@@ -21,7 +19,7 @@ void TMatchFinder::Insert(size_t position) {
   }
   uint32_t hash = Hash(position);
   previous_[position % kWindowSize] = head_[hash];
-  head_[hash] = static_cast<int64_t>(position);
+  head_[hash] = position + 1;
 }
 
 TMatch TMatchFinder::Find(size_t position, int maxLength) const {
@@ -30,9 +28,10 @@ TMatch TMatchFinder::Find(size_t position, int maxLength) const {
     return best;
   }
   const uint8_t* current = text_.data() + position;
-  int64_t candidate = head_[Hash(position)];
-  for (int chain = 0; chain < kMaxChain && candidate != kNone; ++chain) {
-    size_t distance = position - static_cast<size_t>(candidate);
+  uint64_t link = head_[Hash(position)];
+  for (int chain = 0; chain < kMaxChain && link != 0; ++chain) {
+    size_t candidate = link - 1;
+    size_t distance = position - candidate;
     if (distance > static_cast<size_t>(kWindowSize)) {
       break;  // chains run from near to far
     }
@@ -50,7 +49,7 @@ TMatch TMatchFinder::Find(size_t position, int maxLength) const {
         }
       }
     }
-    candidate = previous_[static_cast<size_t>(candidate) % kWindowSize];
+    link = previous_[candidate % kWindowSize];
   }
   if (best.length < kMinMatch) {
     best = {};

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "skin/store/lzh_constants.h"
 
@@ -31,19 +31,20 @@ class TMatchFinder {
   TMatch Find(size_t position, int maxLength) const;
 
  private:
-  static constexpr int kHashBits = 15;
+  // The window holds 4096 positions; more buckets would only cost clearing time.
+  static constexpr int kHashBits = 13;
   // Candidates examined per position: long enough chains for good matches, short
   // enough that long runs of similar data stay fast.
   static constexpr int kMaxChain = 256;
-  static constexpr int64_t kNone = -1;
 
   uint32_t Hash(size_t position) const;
 
+  // Links hold position + 1, so that 0, what the tables start with, means none.
   std::span<const uint8_t> text_;
-  std::vector<int64_t> head_;
+  std::unique_ptr<uint64_t[]> head_;
   // The previous position with the same hash, by position modulo the window size;
-  // older links are out of reach anyway.
-  std::array<int64_t, lzh::kWindowSize> previous_{};
+  // older links are out of reach anyway. Read only where written.
+  std::array<uint64_t, lzh::kWindowSize> previous_;
 };
 
 }  // namespace tessalo::skin::packer

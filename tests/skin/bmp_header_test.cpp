@@ -44,8 +44,8 @@ TEST(BmpHeaderTest, ReadsTheLayoutOfValidFiles) {
 }
 
 TEST(BmpHeaderTest, ReadsTheOldCoreHeader) {
-  std::vector<uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26 + 6, 0, 0, 0,
-                               12,  0,   0, 0, 2, 0, 1, 0, 1, 0, 1,      0};
+  std::vector<uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26 + 6, 0, 0,
+                               0,   12,  0, 0, 0, 2, 0, 1, 0, 1, 0,      1, 0};
   file.insert(file.end(), {0, 0, 0, 255, 255, 255});  // two palette entries of 3 bytes
   file.insert(file.end(), {0x40, 0, 0, 0});           // one row
   std::optional<TBmpInfo> info = ParseBmpFile(file);
@@ -75,7 +75,8 @@ TEST(BmpHeaderTest, RefusesFilesThatCannotBeShownSafely) {
       {"compression unknown", [](auto& f) { Put32(f, 30, 4); }},
       {"run-length with 24 bits", [](auto& f) { Put32(f, 30, 1); }},
       {"pixels one byte short", [](auto& f) { f.pop_back(); }},
-      {"pixel offset past the end", [](auto& f) { Put32(f, 10, static_cast<uint32_t>(f.size() + 1)); }},
+      {"pixel offset past the end",
+       [](auto& f) { Put32(f, 10, static_cast<uint32_t>(f.size() + 1)); }},
       {"pixel offset inside the header", [](auto& f) { Put32(f, 10, 20); }},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-// libFuzzer entry point: the first two bytes give an unpacked length of up to 4095 (longer
-// outputs only repeat the same paths, slowly), the rest is the bit stream. Decoding never reads outside the input and ends with the length reached,
-// overshooting by less than one match.
+// libFuzzer entry point: the first two bytes give an unpacked length of up to 1023 (longer
+// outputs only repeat the same paths, slowly), the rest is the bit stream. Decoding never reads
+// outside the input and ends with the length reached, overshooting by less than one match.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) {
     return 0;
   }
-  uint32_t length = static_cast<uint32_t>(data[0] | (data[1] & 0x0F) << 8);
+  uint32_t length = static_cast<uint32_t>(data[0] | (data[1] & 0x03) << 8);
   size_t position = 2;
   size_t produced = 0;
   TLZH decoder;

@@ -24,7 +24,7 @@ constexpr TDataKind kKinds[] = {TDataKind::Random, TDataKind::Text, TDataKind::Z
 
 // Sizes around the look-ahead (60), the first write position (4036), the window (4096),
 // and large enough for many tree rebuilds.
-constexpr size_t kSizes[] = {0,    1,    2,    3,    59,   60,    61,    62,    4035,
+constexpr size_t kSizes[] = {0,    1,    2,    3,    59,   60,   61,    62,    4035,
                              4036, 4037, 4095, 4096, 4097, 8193, 65536, 300000};
 
 TEST(LzhEncoderTest, RoundTripsEveryKindAndSize) {
@@ -84,7 +84,8 @@ uint16_t LhaCrc16(std::span<const uint8_t> bytes) {
   for (uint8_t byte : bytes) {
     crc ^= byte;
     for (int bit = 0; bit < 8; ++bit) {
-      crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+      crc =
+          (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
     }
   }
   return crc;
@@ -101,7 +102,7 @@ std::vector<uint8_t> LhaArchive(const std::string& name, std::span<const uint8_t
   };
   put32(static_cast<uint32_t>(bits.size()));
   put32(static_cast<uint32_t>(original.size()));
-  put32(0x21000000);  // 1 Jan 1996
+  put32(0x21000000);     // 1 Jan 1996
   body.push_back(0x20);  // archive attribute
   body.push_back(0);     // header level
   body.push_back(static_cast<uint8_t>(name.size()));
@@ -128,8 +129,8 @@ TEST(LzhEncoderTest, IndependentExtractorReadsOurStreams) {
       std::vector<uint8_t> data = MakeData(kind, size);
       folder.Write("data.lzh", LhaArchive("data.bin", data, LzhPack(data)));
       std::filesystem::remove(folder.Path() / "data.bin");
-      std::string command = "cd '" + folder.Path().string() + "' && '" LHA_PROGRAM
-                            "' xq data.lzh >/dev/null 2>&1";
+      std::string command =
+          "cd '" + folder.Path().string() + "' && '" LHA_PROGRAM "' xq data.lzh >/dev/null 2>&1";
       ASSERT_EQ(std::system(command.c_str()), 0);
       EXPECT_EQ(fixtures::ReadFile(folder.Path() / "data.bin"), data);
     }

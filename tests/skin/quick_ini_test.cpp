@@ -104,8 +104,7 @@ TEST(QuickIniTest, KeepsOnlySignificantLinesAndIndexesSections) {
       "\t\r\n"
       "[ Buttons ]\r\n"
       "[]\r\n");
-  EXPECT_THAT(ini.Lines(),
-              ElementsAre("[Personality]", "Left=l.bmp", "[ Buttons ]", "[]"));
+  EXPECT_THAT(ini.Lines(), ElementsAre("[Personality]", "Left=l.bmp", "[ Buttons ]", "[]"));
   EXPECT_EQ(ini.SectionIndex("personality"), 0);
   EXPECT_EQ(ini.SectionIndex(" Buttons "), 2);
   EXPECT_EQ(ini.SectionIndex(""), 3);

@@ -30,7 +30,9 @@ int RunPacker(const std::string& arguments, const TTempFolder& folder) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string Quote(const std::filesystem::path& path) {
+  return "'" + path.string() + "'";
+}
 
 void WriteSkin(const std::filesystem::path& folder, bool reversed) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
@@ -44,14 +46,16 @@ void WriteSkin(const std::filesystem::path& folder, bool reversed) {
   std::filesystem::create_directory(folder);
   for (const auto& [name, bytes] : files) {
     std::ofstream(folder / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 }
 
 TEST(SkinPackerCliTest, PacksAFolderIntoAStoreTheReaderLoads) {
   TTempFolder work;
   WriteSkin(work.Path() / "skin", false);
-  ASSERT_EQ(RunPacker(Quote(work.Path() / "skin") + " " + Quote(work.Path() / "skin.bin"), work), 0);
+  ASSERT_EQ(RunPacker(Quote(work.Path() / "skin") + " " + Quote(work.Path() / "skin.bin"), work),
+            0);
 
   TSkinReader reader;
   ASSERT_TRUE(reader.ReadStore(ReadFile(work.Path() / "skin.bin")));
@@ -77,11 +81,12 @@ TEST(SkinPackerCliTest, GivesTheSameBytesWhateverOrderTheFilesWereMadeIn) {
 TEST(SkinPackerCliTest, FramedOutputIsThePropertyValue) {
   TTempFolder work;
   WriteSkin(work.Path() / "skin", false);
-  ASSERT_EQ(RunPacker(Quote(work.Path() / "skin") + " " + Quote(work.Path() / "plain.bin"), work), 0);
-  ASSERT_EQ(RunPacker("--framed " + Quote(work.Path() / "skin") + " " +
-                          Quote(work.Path() / "framed.bin"),
-                      work),
+  ASSERT_EQ(RunPacker(Quote(work.Path() / "skin") + " " + Quote(work.Path() / "plain.bin"), work),
             0);
+  ASSERT_EQ(
+      RunPacker("--framed " + Quote(work.Path() / "skin") + " " + Quote(work.Path() / "framed.bin"),
+                work),
+      0);
   EXPECT_EQ(ReadFile(work.Path() / "framed.bin"),
             WriteSkinStreamProperty(ReadFile(work.Path() / "plain.bin")));
 }
@@ -91,7 +96,8 @@ TEST(SkinPackerCliTest, FailsWithAMessage) {
   EXPECT_EQ(RunPacker("", work), 2);
   EXPECT_EQ(RunPacker("only-one-argument", work), 2);
 
-  EXPECT_EQ(RunPacker(Quote(work.Path() / "missing") + " " + Quote(work.Path() / "out.bin"), work), 1);
+  EXPECT_EQ(RunPacker(Quote(work.Path() / "missing") + " " + Quote(work.Path() / "out.bin"), work),
+            1);
   std::vector<uint8_t> message = ReadFile(work.Path() / "stderr.txt");
   EXPECT_NE(std::string(message.begin(), message.end()).find("skin_packer: Cannot list"),
             std::string::npos);

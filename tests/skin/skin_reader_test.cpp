@@ -19,7 +19,9 @@ using fixtures::PackLiterals;
 using fixtures::TArchiveLayout;
 using ::testing::ElementsAre;
 
-std::string Text(std::span<const uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Text(std::span<const uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 class SkinReaderTest : public ::testing::Test {
  protected:
@@ -27,7 +29,9 @@ class SkinReaderTest : public ::testing::Test {
     reader_.SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
   }
 
-  bool Read(const TArchiveLayout& layout) { return reader_.ReadStore(PackLiterals(ArchiveBytes(layout))); }
+  bool Read(const TArchiveLayout& layout) {
+    return reader_.ReadStore(PackLiterals(ArchiveBytes(layout)));
+  }
 
   std::string Entry(const std::string& name) {
     TMemoryStream buffer;
@@ -156,8 +160,7 @@ TEST_F(SkinReaderTest, RejectsDamagedStoresCleanly) {
        TStoreError::Truncated},
       {"names past the end", with([](TArchiveLayout& l) { l.namesLength = 1000; }),
        TStoreError::Truncated},
-      {"extension block past the end",
-       with([](TArchiveLayout& l) {
+      {"extension block past the end", with([](TArchiveLayout& l) {
          l.version = 30000;
          l.extensionSize = 100;
          l.names.clear();
@@ -165,15 +168,16 @@ TEST_F(SkinReaderTest, RejectsDamagedStoresCleanly) {
          l.data.clear();
        }),
        TStoreError::Truncated},
-      {"size table cut short",
-       with([](TArchiveLayout& l) {
+      {"size table cut short", with([](TArchiveLayout& l) {
          l.sizes.resize(1);
          l.data.clear();
        }),
        TStoreError::Truncated},
       {"sizes one byte over", with([](TArchiveLayout& l) { l.data.pop_back(); }),
        TStoreError::SizesExceedData},
-      {"sizes that wrap 32 bits", with([](TArchiveLayout& l) { l.sizes = {0xFFFFFFFF, 7}; }),
+      {"sizes that wrap 32 bits", with([](TArchiveLayout& l) {
+         l.sizes = {0xFFFFFFFF, 7};
+       }),
        TStoreError::SizesExceedData},
       {"unpacked length over the limit", {0x01, 0x00, 0x00, 0x04}, TStoreError::TooLarge},
   };
@@ -188,7 +192,8 @@ TEST_F(SkinReaderTest, RejectsDamagedStoresCleanly) {
     EXPECT_EQ(Entry("a.bmp"), "");
     EXPECT_EQ(reader_.Header().version, 0u);
     if (c.expected == TStoreError::UnknownVersion) {
-      EXPECT_THAT(messages_, ElementsAre("This is Older Skin File\rPlease update to new version !"));
+      EXPECT_THAT(messages_,
+                  ElementsAre("This is Older Skin File\rPlease update to new version !"));
     } else {
       EXPECT_TRUE(messages_.empty());
     }
@@ -219,7 +224,8 @@ TEST_F(SkinReaderTest, IgnoresBytesDecodedPastTheUnpackedLength) {
 }
 
 TEST_F(SkinReaderTest, ReadsACutStreamWithoutNoticing) {
-  TArchiveLayout layout = LayoutOf({{"skin.ini", "[A]\r\nx=1\r\n"}, {"tail.bmp", std::string(300, 'T')}});
+  TArchiveLayout layout =
+      LayoutOf({{"skin.ini", "[A]\r\nx=1\r\n"}, {"tail.bmp", std::string(300, 'T')}});
   std::vector<uint8_t> store = PackLiterals(ArchiveBytes(layout));
   store.resize(store.size() - 20);
   ASSERT_TRUE(reader_.ReadStore(store));

@@ -1,11 +1,14 @@
 #include "skin/store/lzh.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
 #include "skin/store/byte_order.h"
+#include "skin/store/lzh_constants.h"
 #include "skin/store/lzh_exception.h"
+#include "skin/store/lzh_tree.h"
 
 namespace tessalo::skin {
 

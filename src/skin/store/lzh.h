@@ -2,16 +2,12 @@
 // TLZH: the LZHUF decompressor of skin stores. A compressed store is a 32-bit
 // little-endian unpacked length followed by the LZHUF bit stream.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include "skin/store/lzh_constants.h"
-#include "skin/store/lzh_tree.h"
 
 namespace tessalo::skin {
 

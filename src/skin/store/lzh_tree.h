@@ -7,7 +7,6 @@
 // is its index's lowest bit. A son of kTreeSize or more marks a leaf: the symbol is
 // son - kTreeSize.
 
-#include <array>
 #include <cstdint>
 
 #include "skin/store/lzh_constants.h"
@@ -32,11 +31,13 @@ class TLzhTree {
   // Halves all frequencies and builds the tree anew from the leaves.
   void Rebuild();
 
+  // Plain arrays: every symbol of every stream walks them, and unoptimised builds (the
+  // sanitizer and fuzzing builds) would pay a call for each std::array index.
   // One more entry than nodes: a sentinel above every real frequency.
-  std::array<uint16_t, kTreeSize + 1> freq_{};
-  std::array<int, kTreeSize> son_{};
+  uint16_t freq_[kTreeSize + 1] = {};
+  int son_[kTreeSize] = {};
   // Indexed by node, and by kTreeSize + symbol for leaves.
-  std::array<int, kTreeSize + kSymbolCount> parent_{};
+  int parent_[kTreeSize + kSymbolCount] = {};
 };
 
 }  // namespace tessalo::skin::lzh
