@@ -15,7 +15,7 @@ namespace tessalo {
 namespace {
 
 // The window's height includes the drop-down list.
-constexpr int kDropDownHeight = 240;
+constexpr int kDropDownHeight = 160;
 
 char Lower(char letter) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
@@ -30,8 +30,8 @@ char CurrentDrive() {
 // The shell's small icon of the drive, as an index into the system image list.
 int DriveIcon(const std::string& root, HIMAGELIST* list) {
   SHFILEINFOA info{};
-  auto result = SHGetFileInfoA(root.c_str(), 0, &info, sizeof info,
-                               SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  auto result =
+      SHGetFileInfoA(root.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   if (result == 0) {
     return I_IMAGENONE;
   }
@@ -46,7 +46,8 @@ TDriveComboBox::TDriveComboBox(TComponent* owner) : TWinControl(owner) {
   SetTabStop(true);
   ListDrives();
   drive_ = CurrentDrive();
-  if (std::none_of(items_.begin(), items_.end(), [&](const Item& i) { return i.letter == drive_; })) {
+  if (std::none_of(items_.begin(), items_.end(),
+                   [&](const Item& i) { return i.letter == drive_; })) {
     drive_ = items_.empty() ? '\0' : items_.front().letter;
   }
 }
@@ -133,10 +134,10 @@ void TDriveComboBox::SelectInWindow() {
   if (!HandleAllocated()) {
     return;
   }
-  auto found = std::find_if(items_.begin(), items_.end(),
-                            [&](const Item& i) { return i.letter == drive_; });
-  WPARAM index = found == items_.end() ? static_cast<WPARAM>(-1)
-                                       : static_cast<WPARAM>(found - items_.begin());
+  auto found =
+      std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.letter == drive_; });
+  WPARAM index =
+      found == items_.end() ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(found - items_.begin());
   SendMessageA(Handle(), CB_SETCURSEL, index, 0);
 }
 
@@ -155,17 +156,20 @@ void TDriveComboBox::FillCreateParams(CreateParams& params) {
   TWinControl::FillCreateParams(params);
   params.windowClass = WC_COMBOBOXEXA;
   params.style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+  // The list's height is taken from the height the window is created with.
+  bounds_.height += kDropDownHeight;
 }
 
 void TDriveComboBox::InitializeWindow() {
+  bounds_.height -= kDropDownHeight;
   BoundsChanged();
   FillWindow();
 }
 
 void TDriveComboBox::BoundsChanged() {
   if (HandleAllocated()) {
-    MoveWindow(Handle(), bounds_.left, bounds_.top, bounds_.width,
-               bounds_.height + kDropDownHeight, TRUE);
+    MoveWindow(Handle(), bounds_.left, bounds_.top, bounds_.width, bounds_.height + kDropDownHeight,
+               TRUE);
   }
 }
 

@@ -34,8 +34,8 @@ std::vector<std::string> SpeedTestHeader(char driveLetter, const std::string& vo
 }
 
 std::string WriteSpeedLine(int64_t megabytes, uint32_t elapsedMs, char decimalSeparator) {
-  return std::string(kIndent) + "Write speed: " +
-         Speed(megabytes, elapsedMs / 1000.0L, 1, decimalSeparator);
+  return std::string(kIndent) +
+         "Write speed: " + Speed(megabytes, elapsedMs / 1000.0L, 1, decimalSeparator);
 }
 
 std::string ReadSpeedLine(long double megabytes, float seconds, char decimalSeparator) {

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "app/cancel_requested.h"
 #include "app/random_generator.h"
@@ -22,10 +24,18 @@ namespace tessalo {
 
 namespace {
 
-std::vector<uint8_t> WipePattern(int64_t length) {
-  std::vector<uint8_t> pattern(static_cast<size_t>(BoundedBufferBytes(length)));
+struct Pattern {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size;
+};
+
+// Drawn once per wipe, no larger than one write request.
+Pattern WipePattern(int64_t length) {
+  size_t size = static_cast<size_t>(BoundedBufferBytes(length));
+  Pattern pattern{std::make_unique_for_overwrite<uint8_t[]>(size), size};
   uint32_t state = RandomState();
-  FillWipePattern(pattern.data(), pattern.size(), state);
+  FillWipePatternInParallel(pattern.bytes.get(), size, state,
+                            std::min(std::thread::hardware_concurrency(), 4u));
   SetRandomState(state);
   return pattern;
 }
@@ -57,7 +67,7 @@ void RunFreeSpaceWipe(const TWipeControls& c) {
   int64_t bufferMB = c.bufferMB->CheckValue(c.bufferMB->Value());
   // The pattern's length is fixed once; files never take more than it holds.
   int64_t patternLength = NextWipeFileBytes(bufferMB, UserFreeBytes(letter), kNoPatternYet);
-  std::vector<uint8_t> pattern = WipePattern(patternLength);
+  Pattern pattern = WipePattern(patternLength);
 
   int passes = c.passes->Value();
   uint64_t counter = 0;
@@ -73,7 +83,7 @@ void RunFreeSpaceWipe(const TWipeControls& c) {
       DWORD t0 = GetTickCount();
       ++counter;
       UniqueFile file = CreateScratchFile(scratch.Path() + std::to_string(counter));
-      WriteScratchData(file.Get(), pattern, fileBytes);
+      WriteScratchData(file.Get(), pattern.bytes.get(), pattern.size, fileBytes);
       writtenMB += bufferMB;
       Application().ProcessMessages();
       if (CancelRequested) {

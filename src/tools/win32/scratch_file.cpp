@@ -11,18 +11,18 @@ constexpr unsigned long kDiskFull = 101;
 }  // namespace
 
 UniqueFile CreateScratchFile(const std::string& name) {
-  UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     throw EInOutError(GetLastError());
   }
   return file;
 }
 
-void WriteScratchData(HANDLE file, const std::vector<uint8_t>& buffer, int64_t totalBytes) {
-  for (uint32_t request : WriteRequests(totalBytes, static_cast<int64_t>(buffer.size()))) {
+void WriteScratchData(HANDLE file, const uint8_t* buffer, size_t bufferBytes, int64_t totalBytes) {
+  for (uint32_t request : WriteRequests(totalBytes, static_cast<int64_t>(bufferBytes))) {
     DWORD written = 0;
-    if (!WriteFile(file, buffer.data(), request, &written, nullptr)) {
+    if (!WriteFile(file, buffer, request, &written, nullptr)) {
       throw EInOutError(GetLastError());
     }
     if (written != request) {

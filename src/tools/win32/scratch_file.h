@@ -2,9 +2,9 @@
 // Scratch files of the drive tools, written through the ordinary cached path.
 // Every failure raises EInOutError with the platform's error code.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "framework/handles.h"
 
@@ -14,7 +14,7 @@ namespace tessalo {
 UniqueFile CreateScratchFile(const std::string& name);
 // Writes totalBytes by repeating the buffer, one request per buffer at most.
 // A request that writes less than asked is a full disk.
-void WriteScratchData(HANDLE file, const std::vector<uint8_t>& buffer, int64_t totalBytes);
+void WriteScratchData(HANDLE file, const uint8_t* buffer, size_t bufferBytes, int64_t totalBytes);
 // Closes the file, raising when the close fails.
 void CloseScratchFile(UniqueFile& file);
 

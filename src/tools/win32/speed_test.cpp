@@ -75,8 +75,7 @@ void RepaintNow(TControl* control) {
     top = top->Parent();
   }
   if (top != nullptr && top->HandleAllocated()) {
-    RedrawWindow(top->Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(top->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
 }
 
@@ -86,7 +85,7 @@ uint32_t TimedWrite(const std::string& fileName, const std::vector<uint8_t>& buf
                     int64_t totalBytes) {
   UniqueFile file = CreateScratchFile(fileName);
   DWORD t0 = timeGetTime();
-  WriteScratchData(file.Get(), buffer, totalBytes);
+  WriteScratchData(file.Get(), buffer.data(), buffer.size(), totalBytes);
   if (!FlushFileBuffers(file.Get())) {
     throw EInOutError(GetLastError());
   }
@@ -142,8 +141,8 @@ void RunSpeedTest(const TSpeedTestControls& c) {
     return;
   }
   float seconds = MeasureReadTime(fileName);
-  c.log->AppendLine(ReadSpeedLine(fileBytes / static_cast<long double>(kBytesPerMB), seconds,
-                                  separator));
+  c.log->AppendLine(
+      ReadSpeedLine(fileBytes / static_cast<long double>(kBytesPerMB), seconds, separator));
 }
 
 }  // namespace tessalo

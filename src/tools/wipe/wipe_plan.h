@@ -21,5 +21,8 @@ inline bool PassComplete(int64_t freeBytesBeforeFile) {
 
 // Bytes 0..254 in order from the shared generator's sequence (state advanced).
 void FillWipePattern(uint8_t* data, size_t size, uint32_t& state);
+// The same bytes and the same final state, drawn by several threads at once:
+// each starts at its place in the sequence.
+void FillWipePatternInParallel(uint8_t* data, size_t size, uint32_t& state, unsigned threads);
 
 }  // namespace tessalo
