@@ -7,12 +7,13 @@
 #   n:  a letter whose folder does not exist (a drive that is not ready)
 #   i:  an 8 MiB tmpfs with no inode left for anything but one folder
 #   p:  a 1 GiB tmpfs of which 256 MiB + 4 KiB are taken
+#   t:  a 6 MiB tmpfs that a generation run fills up
 # Usage: test_drives.sh setup|cleanup WINE_EXEC DEFINE_DRIVE_EXE ROOT
 # Mounting needs root. The letters go through Wine's mount manager so that
 # programs that are already running list them too.
 set -u
 action="$1" wine_exec="$2" define_drive="$3" root="$4"
-letters="k r n i p"
+letters="k r n i p t"
 
 folder_of() {
   case "$1" in
@@ -21,6 +22,7 @@ folder_of() {
     n) echo "$root/missing" ;;
     i) echo "$root/no-inodes" ;;
     p) echo "$root/panel" ;;
+    t) echo "$root/generation" ;;
   esac
 }
 
@@ -54,6 +56,7 @@ setup() {
   mount -o remount,ro "$(folder_of r)" || { echo "cannot remount read-only"; exit 1; }
   mount_tmpfs "$(folder_of i)" size=8m,nr_inodes=2
   mount_tmpfs "$(folder_of p)" size=1g
+  mount_tmpfs "$(folder_of t)" size=6m
   fallocate -l $((256 * 1048576 + 4096)) "$(folder_of p)/taken" ||
     { echo "cannot take space on the panel drive"; exit 1; }
   for letter in $letters; do
