@@ -21,9 +21,9 @@ class TBusyState {
       while (top->Parent() != nullptr) {
         top = top->Parent();
       }
+      // Only what is invalid (the Cancel button now shown) is painted at once.
       if (top->HandleAllocated()) {
-        RedrawWindow(top->Handle(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(top->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
       }
     }
   }
