@@ -13,11 +13,11 @@ namespace tessalo::hooking {
 enum class TCodeMode { Bits32, Bits64 };
 
 enum class TOpcodeMap : uint8_t {
-  OneByte,     // no escape
-  TwoByte,     // 0F
-  ThreeByte38, // 0F 38
-  ThreeByte3A, // 0F 3A
-  Map5,        // EVEX maps of half-precision instructions
+  OneByte,      // no escape
+  TwoByte,      // 0F
+  ThreeByte38,  // 0F 38
+  ThreeByte3A,  // 0F 3A
+  Map5,         // EVEX maps of half-precision instructions
   Map6,
 };
 
@@ -31,16 +31,15 @@ struct TDecodedInstruction {
   uint8_t displacementOffset = 0;
   uint8_t displacementSize = 0;  // 0, 1, 2 or 4
   uint8_t immediateOffset = 0;
-  uint8_t immediateSize = 0;     // all immediate bytes, including a relative branch's
-  bool relativeBranch = false;   // the immediate is a displacement from the next instruction
-  bool ripRelative = false;      // the displacement is relative to the next instruction
+  uint8_t immediateSize = 0;    // all immediate bytes, including a relative branch's
+  bool relativeBranch = false;  // the immediate is a displacement from the next instruction
+  bool ripRelative = false;     // the displacement is relative to the next instruction
   bool operandSizePrefix = false;
   bool addressSizePrefix = false;
 };
 
 // Nothing when the bytes are no valid instruction of the mode or the instruction would
 // run past the end of the span (or past 15 bytes). Never reads outside the span.
-std::optional<TDecodedInstruction> DecodeInstruction(std::span<const uint8_t> code,
-                                                     TCodeMode mode);
+std::optional<TDecodedInstruction> DecodeInstruction(std::span<const uint8_t> code, TCodeMode mode);
 
 }  // namespace tessalo::hooking

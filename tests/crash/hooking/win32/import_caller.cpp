@@ -1,0 +1,5 @@
+#include "import_caller.h"
+
+[[gnu::noinline]] DWORD ProcessIdThroughImport() {
+  return GetCurrentProcessId();
+}
