@@ -3,22 +3,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tessalo {
 
 struct TFaultModuleInfo;
 
 // How much a CodeLocation knows, from nothing to the source line.
-enum TLocationDetail : uint8_t {
-  ldNothing = 0,
-  ldModule = 1,
-  ldRoutine = 2,
-  ldUnit = 3,
-  ldLine = 4,
-};
+enum class TLocationDetail : uint8_t { None = 0, Module = 1, Routine = 2, Unit = 3, Line = 4 };
 
 struct CodeLocation {
-  uint8_t detail = ldNothing;
+  TLocationDetail detail = TLocationDetail::None;
   TFaultModuleInfo* module = nullptr;
   uint32_t threadId = 0;
   // The two flag bytes belong to the crash capture: the thread's current stack (1) or its

@@ -31,7 +31,7 @@ void DecodeDottedName(std::string_view name, CodeLocation& location) {
     SetLocationText(location.ownerType, parts[1]);
   }
   SetLocationText(location.routineName, parts.back());
-  location.detail = ldUnit;
+  location.detail = TLocationDetail::Unit;
 }
 
 // "@unit@class@routine$qqrv" becomes "unit.class.routine"; "@@" stands for "_" there.
@@ -66,7 +66,7 @@ void DecodeExportedName(std::string_view name, CodeLocation& location) {
       DecodeDottedName(name, location);
     } else if (name.front() != '?') {
       SetLocationText(location.routineName, name);
-      location.detail = ldRoutine;
+      location.detail = TLocationDetail::Routine;
     }
   } else if (name.size() > 1 && name[1] != '$' && name.find('$') != std::string_view::npos) {
     DecodeDottedName(UndecorateName(name), location);

@@ -61,13 +61,13 @@ bool ApplyExternalAnswer(const TDbgLocationInfo& info, CodeLocation& location) {
   location.line = info.line;
   location.linesIntoRoutine = std::max(info.linesIntoRoutine, 0);
   if (location.line != 0) {
-    location.detail = ldLine;
+    location.detail = TLocationDetail::Line;
   } else if (!location.unitFile.empty()) {
-    location.detail = ldUnit;
+    location.detail = TLocationDetail::Unit;
   } else if (!location.routineName.empty()) {
-    location.detail = ldRoutine;
+    location.detail = TLocationDetail::Routine;
   } else {
-    location.detail = location.module != nullptr ? ldModule : ldNothing;
+    location.detail = location.module != nullptr ? TLocationDetail::Module : TLocationDetail::None;
   }
   return true;
 }

@@ -23,9 +23,9 @@ TEST(ExportedFunctionsTest, FindsTheRoutineThatHoldsAnAddress) {
     const char* expected;  // nullptr: no routine
   };
   const Case cases[] = {
-      {0x0fff, nullptr}, {0x1000, "a"},     {0x1010, "a"}, {0x1020, "a"},  // end included
-      {0x1021, nullptr}, {0x2000, "b"},     {0x2fff, nullptr},
-      {0x3020, "c"},     {0x3021, nullptr}, {0xffffffffffff, nullptr},
+      {0x0fff, nullptr},         {0x1000, "a"}, {0x1010, "a"},     {0x1020, "a"},  // end included
+      {0x1021, nullptr},         {0x2000, "b"}, {0x2fff, nullptr}, {0x3020, "c"}, {0x3021, nullptr},
+      {0xffffffffffff, nullptr},
   };
   int calls = 0;
   TFaultFunctionsList list = ThreeRoutines();

@@ -7,20 +7,22 @@ namespace {
 
 struct NameCase {
   const char* name;
-  uint8_t detail;
+  TLocationDetail detail;
   const char* unitFile;
   const char* ownerType;
   const char* routineName;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << '"' << c.name << '"';
+}
 
 class ExportedNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ExportedNameTest, DecodesUnitClassAndRoutine) {
   const NameCase& c = GetParam();
   CodeLocation location;
-  location.detail = ldModule;
+  location.detail = TLocationDetail::Module;
   DecodeExportedName(c.name, location);
   EXPECT_EQ(location.detail, c.detail);
   EXPECT_EQ(location.unitFile, c.unitFile);
@@ -31,26 +33,28 @@ TEST_P(ExportedNameTest, DecodesUnitClassAndRoutine) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, ExportedNameTest,
     testing::Values(
-        NameCase{"main_form.TMainForm.btnGenerateClick", ldUnit, "main_form.cpp", "TMainForm",
-                 "btnGenerateClick"},
-        NameCase{"vorm_tpu.Trail", ldUnit, "vorm_tpu.cpp", "", "Trail"},
+        NameCase{"main_form.TMainForm.btnGenerateClick", TLocationDetail::Unit, "main_form.cpp",
+                 "TMainForm", "btnGenerateClick"},
+        NameCase{"vorm_tpu.Trail", TLocationDetail::Unit, "vorm_tpu.cpp", "", "Trail"},
         // Anything from the first "@" on is a parameter code.
-        NameCase{"vorm_tpu.Trail@Str", ldUnit, "vorm_tpu.cpp", "", "Trail"},
-        NameCase{"a.b.c.d", ldModule, "", "", ""},
-        NameCase{"ExceptionManager", ldRoutine, "", "", "ExceptionManager"},
-        NameCase{"?Decorate@@YAXXZ", ldModule, "", "", ""},
-        NameCase{"@Mainform@TMainForm@btnGenerateClick$qqrp14System@TObject", ldUnit,
+        NameCase{"vorm_tpu.Trail@Str", TLocationDetail::Unit, "vorm_tpu.cpp", "", "Trail"},
+        NameCase{"a.b.c.d", TLocationDetail::Module, "", "", ""},
+        NameCase{"ExceptionManager", TLocationDetail::Routine, "", "", "ExceptionManager"},
+        NameCase{"?Decorate@@YAXXZ", TLocationDetail::Module, "", "", ""},
+        NameCase{"@Mainform@TMainForm@btnGenerateClick$qqrp14System@TObject", TLocationDetail::Unit,
                  "Mainform.cpp", "TMainForm", "btnGenerateClick"},
-        NameCase{"@Vormtpu@Trail$qqrx17System@AnsiString", ldUnit, "Vormtpu.cpp", "", "Trail"},
+        NameCase{"@Vormtpu@Trail$qqrx17System@AnsiString", TLocationDetail::Unit, "Vormtpu.cpp", "",
+                 "Trail"},
         // "@@" keeps an underscore in front of the next part.
-        NameCase{"@Unit@@Init$qqrv", ldUnit, "Unit.cpp", "", "_Init"},
-        NameCase{"@Unit@TThing@@Hidden$qqrv", ldUnit, "Unit.cpp", "TThing", "_Hidden"},
+        NameCase{"@Unit@@Init$qqrv", TLocationDetail::Unit, "Unit.cpp", "", "_Init"},
+        NameCase{"@Unit@TThing@@Hidden$qqrv", TLocationDetail::Unit, "Unit.cpp", "TThing",
+                 "_Hidden"},
         // A trailing "@" before the parameters is dropped.
-        NameCase{"@Unit@Routine@$qv", ldUnit, "Unit.cpp", "", "Routine"},
+        NameCase{"@Unit@Routine@$qv", TLocationDetail::Unit, "Unit.cpp", "", "Routine"},
         // Run-time helpers "@$..." and decorated names without parameters are not split.
-        NameCase{"@$xp$Class", ldModule, "", "", ""},
-        NameCase{"@Plain", ldModule, "", "", ""},
-        NameCase{"", ldModule, "", "", ""}));
+        NameCase{"@$xp$Class", TLocationDetail::Module, "", "", ""},
+        NameCase{"@Plain", TLocationDetail::Module, "", "", ""},
+        NameCase{"", TLocationDetail::Module, "", "", ""}));
 
 TEST(ExportedNameTest, RoutineStartingWithAtGetsAnUnderscore) {
   CodeLocation location;

@@ -10,13 +10,15 @@ struct AnswerCase {
   const char* sourceFile;
   const char* routineText;
   int32_t line;
-  uint8_t detail;
+  TLocationDetail detail;
   const char* unitFile;
   const char* ownerType;
   const char* routineName;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << '"' << c.routineText << '"'; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << '"' << c.routineText << '"';
+}
 
 class ExternalAnswerTest : public testing::TestWithParam<AnswerCase> {};
 
@@ -42,19 +44,21 @@ TEST_P(ExternalAnswerTest, SplitsTheRoutineText) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ExternalAnswerTest,
     testing::Values(
-        AnswerCase{"Mainform", "C:\\src\\Mainform.pas", "Mainform.TMainForm.btnGenerateClick",
-                   120, ldLine, "Mainform.pas", "TMainForm", "btnGenerateClick"},
+        AnswerCase{"Mainform", "C:\\src\\Mainform.pas", "Mainform.TMainForm.btnGenerateClick", 120,
+                   TLocationDetail::Line, "Mainform.pas", "TMainForm", "btnGenerateClick"},
         // "unit.routine" of the module's own unit names no class, whatever the case.
-        AnswerCase{"Vormtpu", "vormtpu.pas", "VORMTPU.Trail", 40, ldLine, "vormtpu.pas", "",
-                   "Trail"},
+        AnswerCase{"Vormtpu", "vormtpu.pas", "VORMTPU.Trail", 40, TLocationDetail::Line,
+                   "vormtpu.pas", "", "Trail"},
         // "class.routine" keeps the class.
-        AnswerCase{"Vormtpu", "vormtpu.pas", "TVormMemo.Add", 40, ldLine, "vormtpu.pas",
-                   "TVormMemo", "Add"},
+        AnswerCase{"Vormtpu", "vormtpu.pas", "TVormMemo.Add", 40, TLocationDetail::Line,
+                   "vormtpu.pas", "TVormMemo", "Add"},
         // Without a source file the unit text names the file; without a line, detail 3.
-        AnswerCase{"lib/Helpers.obj", "", "Helpers.Stub", 0, ldUnit, "Helpers.obj", "", "Stub"},
-        AnswerCase{"", "", "Plain", 0, ldRoutine, "", "", "Plain"},
-        AnswerCase{"Unit", "/src/unit.cpp", "@Hidden", 7, ldLine, "unit.cpp", "", "_Hidden"},
-        AnswerCase{"Unit", "", "Unit.@Init", 7, ldLine, "Unit", "", "_Init"}));
+        AnswerCase{"lib/Helpers.obj", "", "Helpers.Stub", 0, TLocationDetail::Unit, "Helpers.obj",
+                   "", "Stub"},
+        AnswerCase{"", "", "Plain", 0, TLocationDetail::Routine, "", "", "Plain"},
+        AnswerCase{"Unit", "/src/unit.cpp", "@Hidden", 7, TLocationDetail::Line, "unit.cpp", "",
+                   "_Hidden"},
+        AnswerCase{"Unit", "", "Unit.@Init", 7, TLocationDetail::Line, "Unit", "", "_Init"}));
 
 TEST(ExternalAnswerTest, RefusesAnAnswerWithoutRoutine) {
   TDbgLocationInfo info;
@@ -62,7 +66,7 @@ TEST(ExternalAnswerTest, RefusesAnAnswerWithoutRoutine) {
   info.line = 5;
   CodeLocation location;
   EXPECT_FALSE(ApplyExternalAnswer(info, location));
-  EXPECT_EQ(location.detail, ldNothing);
+  EXPECT_EQ(location.detail, TLocationDetail::None);
 }
 
 TEST(ExternalAnswerTest, LinesIntoRoutineIsNeverNegative) {

@@ -1,0 +1,55 @@
+#include "crash/modules/win32/loaded_image.h"
+
+namespace tessalo {
+namespace {
+
+const IMAGE_NT_HEADERS* NtHeadersOf(const uint8_t* base) {
+  auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  if (dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew <= 0) {
+    return nullptr;
+  }
+  auto nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  return nt->Signature == IMAGE_NT_SIGNATURE ? nt : nullptr;
+}
+
+}  // namespace
+
+std::span<const uint8_t> LoadedImageOf(HMODULE module) {
+  auto base = reinterpret_cast<const uint8_t*>(module);
+  const IMAGE_NT_HEADERS* nt = base != nullptr ? NtHeadersOf(base) : nullptr;
+  if (nt == nullptr) {
+    return {};
+  }
+  return {base, nt->OptionalHeader.SizeOfImage};
+}
+
+std::filesystem::path ModuleFileName(HMODULE module) {
+  std::wstring name(MAX_PATH, L'\0');
+  while (true) {
+    DWORD length = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) {
+      return {};
+    }
+    if (length < name.size()) {
+      name.resize(length);
+      return name;
+    }
+    name.resize(name.size() * 2);
+  }
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path TextPath(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+bool IsLibraryImage(std::span<const uint8_t> image) {
+  const IMAGE_NT_HEADERS* nt = image.empty() ? nullptr : NtHeadersOf(image.data());
+  return nt != nullptr && (nt->FileHeader.Characteristics & IMAGE_FILE_DLL) != 0;
+}
+
+}  // namespace tessalo
