@@ -46,8 +46,10 @@ class TDbgDebugInfoSource {
   uint64_t ModuleBase() const { return moduleBase_; }
   // The offset inside the module's code, which starts 0x1000 bytes above its base.
   uint32_t CodeOffsetOf(uint64_t address) const {
-    return static_cast<uint32_t>(address - moduleBase_ - 0x1000);
+    return static_cast<uint32_t>(address - moduleBase_ - kCodeStart);
   }
+
+  static constexpr uint64_t kCodeStart = 0x1000;
 
  protected:
   // The scanner that answers Locate; none until OpenSource succeeded.

@@ -116,6 +116,8 @@ TEST(DebugInfoSourceTest, LocateCountsLinesFromTheRoutineStart) {
   EXPECT_EQ(info.linesIntoRoutine, 4);
   EXPECT_EQ(info.source, &source);
   EXPECT_FALSE(source.Locate(0x400000 + 0x1000 + 0x300, info)) << "outside every unit";
+  EXPECT_FALSE(source.Locate(0x400000 + 0x20, info)) << "in the headers, before the code";
+  EXPECT_FALSE(source.Locate(0x400000 + 0x1000 + 0x100000000, info)) << "beyond 32-bit offsets";
 }
 
 }  // namespace
