@@ -8,6 +8,7 @@ include(ExternalProject)
 
 set(TESSALO_HOST_TOOLS_BIN ${CMAKE_BINARY_DIR}/host-tools/bin)
 set(hostTools options_block skin_packer debug_data_writer)
+list(TRANSFORM hostTools PREPEND ${TESSALO_HOST_TOOLS_BIN}/ OUTPUT_VARIABLE hostToolPaths)
 
 ExternalProject_Add(host_tools_project
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -21,6 +22,8 @@ ExternalProject_Add(host_tools_project
   INSTALL_COMMAND ""
   # The tools' own sources change with the tree; let their build decide what is stale.
   BUILD_ALWAYS ON
+  # Named so that steps that run a tool see it change in the same build.
+  BUILD_BYPRODUCTS ${hostToolPaths}
   USES_TERMINAL_BUILD ON)
 
 add_custom_target(host_tools DEPENDS host_tools_project)
