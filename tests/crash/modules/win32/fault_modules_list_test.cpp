@@ -9,7 +9,9 @@
 namespace tessalo {
 namespace {
 
-uint64_t AddressOf(HMODULE module) { return reinterpret_cast<uint64_t>(module); }
+uint64_t AddressOf(HMODULE module) {
+  return reinterpret_cast<uint64_t>(module);
+}
 
 TEST(FaultModulesListTest, RegistersTheModuleOfAnAddressOnFirstUse) {
   TFaultModulesList modules;
