@@ -87,4 +87,17 @@ std::string WithoutTemplateArguments(std::string_view name) {
   return std::string(open == std::string_view::npos ? name : name.substr(0, open));
 }
 
+bool SameRoutine(std::string_view storedClass, std::string_view storedRoutine,
+                 std::string_view function) {
+  const TDemangledName name = SplitDemangledName(function);
+  if (WithoutTemplateArguments(storedRoutine) != WithoutTemplateArguments(name.routine)) {
+    return false;
+  }
+  if (storedClass.empty() || name.lastQualifier.empty()) {
+    return true;
+  }
+  const std::string innermostClass = SplitDemangledName(storedClass).routine;
+  return WithoutTemplateArguments(innermostClass) == WithoutTemplateArguments(name.lastQualifier);
+}
+
 }  // namespace tessalo::testing

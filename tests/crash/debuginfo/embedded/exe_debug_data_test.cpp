@@ -144,21 +144,8 @@ std::map<uint64_t, TFrame> OutermostFrames(const std::filesystem::path& exe,
   return frames;
 }
 
-// addr2line prints the qualified name when the routine has a linkage name and the bare
-// name otherwise; a bare name is compared as a routine only.
 bool SameRoutine(const TEmbeddedLocation& location, const std::string& function) {
-  using testing::SplitDemangledName;
-  using testing::WithoutTemplateArguments;
-  const testing::TDemangledName name = SplitDemangledName(function);
-  if (WithoutTemplateArguments(location.routineName) != WithoutTemplateArguments(name.routine)) {
-    return false;
-  }
-  if (location.ownerType.empty() || name.lastQualifier.empty()) {
-    return true;
-  }
-  // A stored class may be nested ("Outer::Inner") or cut short at 127 characters.
-  const std::string storedClass = SplitDemangledName(location.ownerType).routine;
-  return WithoutTemplateArguments(storedClass) == WithoutTemplateArguments(name.lastQualifier);
+  return testing::SameRoutine(location.ownerType, location.routineName, function);
 }
 
 std::string Shortened(std::string text) {

@@ -7,6 +7,7 @@
 
 #include "crash/debuginfo/external/jdbg_format.h"
 #include "debug_fixtures.h"
+#include "scanner_answers.h"
 
 namespace tessalo {
 namespace {
@@ -118,16 +119,7 @@ class JdbgScannerTest : public ::testing::TestWithParam<bool> {};
 TEST_P(JdbgScannerTest, AnswersForOffsetsInAndAroundUnits) {
   TDbgBinDebugScanner scanner(test::BuildJdbg(TwoUnits()), GetParam());
   ASSERT_TRUE(scanner.ValidFormat());
-  struct Case {
-    const char* what;
-    uint32_t offset;
-    std::string unit;
-    std::string routine;
-    uint32_t distance;
-    int32_t line;
-    std::string source;
-  };
-  const Case cases[] = {
+  const test::TScannerCase cases[] = {
       {"below the first unit", 0x0FF, "", "", 0, 0, ""},
       {"at the first unit's start", 0x100, "Unit1", "TForm1.FormCreate", 0, 40, "Unit1.pas"},
       {"inside", 0x117, "Unit1", "TForm1.FormCreate", 0x17, 41, "Unit1.pas"},
@@ -136,15 +128,7 @@ TEST_P(JdbgScannerTest, AnswersForOffsetsInAndAroundUnits) {
       {"packed name with at sign", 0x240, "Unit2", "@Start", 0, 9, "Unit2.pas"},
       {"far past the last entry", 0xFFFFFFF0, "Unit2", "@Start", 0xFFFFFDB0, 9, "Unit2.pas"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    uint32_t distance = 99;
-    EXPECT_EQ(scanner.UnitNameAt(c.offset), c.unit);
-    EXPECT_EQ(scanner.RoutineNameAt(c.offset, distance), c.routine);
-    EXPECT_EQ(distance, c.distance);
-    EXPECT_EQ(scanner.LineAt(c.offset), c.line);
-    EXPECT_EQ(scanner.SourceNameAt(c.offset), c.source);
-  }
+  test::ExpectAnswers(scanner, cases);
   EXPECT_EQ(scanner.UnitStartAt(0x0FF), std::nullopt);
   EXPECT_EQ(scanner.UnitStartAt(0x2FF), 0x200u);
 }

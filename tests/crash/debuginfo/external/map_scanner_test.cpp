@@ -5,6 +5,7 @@
 #include <string>
 
 #include "debug_fixtures.h"
+#include "scanner_answers.h"
 
 namespace tessalo {
 namespace {
@@ -55,53 +56,29 @@ constexpr char kMap[] =
     "\r\n"
     "Program entry point at 0001:00000010\r\n";
 
-struct Expected {
-  std::string unit;
-  std::string routine;
-  uint32_t distance;
-  int32_t line;
-  std::string source;
-};
-
-void ExpectAt(const TDbgMapScanner& scanner, uint32_t offset, const Expected& expected) {
-  uint32_t distance = 99;
-  EXPECT_EQ(scanner.UnitNameAt(offset), expected.unit);
-  EXPECT_EQ(scanner.RoutineNameAt(offset, distance), expected.routine);
-  EXPECT_EQ(distance, expected.distance);
-  EXPECT_EQ(scanner.LineAt(offset), expected.line);
-  EXPECT_EQ(scanner.SourceNameAt(offset), expected.source);
+void ExpectAt(const TDbgScanner& scanner, const test::TScannerCase& expected) {
+  test::ExpectAnswers(scanner, {&expected, 1});
 }
 
 TEST(MapScannerTest, AnswersForOffsetsInAndAroundUnits) {
   TDbgMapScanner scanner(kMap);
-  struct Case {
-    const char* what;
-    uint32_t offset;
-    Expected expected;
+  const test::TScannerCase cases[] = {
+      {"start of the first unit, before its first routine", 0x00, "System", "", 0, 0, ""},
+      {"at a routine's start", 0x10, "System", "System.@HandleFinally", 0, 10, "System.pas"},
+      {"inside a routine, past its last line", 0x4F, "System", "System.Move", 0xF, 11,
+       "System.pas"},
+      {"a unit's end is the next unit's start", 0x100, "Unit1", "Unit1.TForm1.Button1Click", 0, 30,
+       "Unit1.pas"},
+      {"the dropped out-of-order line is not used", 0x138, "Unit1", "Unit1.TForm1.Button1Click",
+       0x38, 31, "Unit1.pas"},
+      {"the last unit's start: nothing of the unit before", 0x180, "Unit2", "", 0, 0, ""},
+      {"a unit whose public comes later", 0x19F, "Unit2", "", 0, 5, "Unit2.pas"},
+      {"inside the last unit", 0x1AC, "Unit2", "Unit2.Late", 0xC, 6, "Unit2.pas"},
+      {"at the last unit's end", 0x200, "Unit2", "Unit2.Late", 0x60, 6, "Unit2.pas"},
+      {"past the last unit", 0x201, "", "", 0, 0, ""},
+      {"far past the code", 0xFFFFFFFF, "", "", 0, 0, ""},
   };
-  const Case cases[] = {
-      {"start of the first unit, before its first routine", 0x00, {"System", "", 0, 0, ""}},
-      {"at a routine's start", 0x10, {"System", "System.@HandleFinally", 0, 10, "System.pas"}},
-      {"inside a routine, past its last line",
-       0x4F,
-       {"System", "System.Move", 0xF, 11, "System.pas"}},
-      {"a unit's end is the next unit's start",
-       0x100,
-       {"Unit1", "Unit1.TForm1.Button1Click", 0, 30, "Unit1.pas"}},
-      {"the dropped out-of-order line is not used",
-       0x138,
-       {"Unit1", "Unit1.TForm1.Button1Click", 0x38, 31, "Unit1.pas"}},
-      {"the last unit's start: nothing of the unit before", 0x180, {"Unit2", "", 0, 0, ""}},
-      {"a unit whose public comes later", 0x19F, {"Unit2", "", 0, 5, "Unit2.pas"}},
-      {"inside the last unit", 0x1AC, {"Unit2", "Unit2.Late", 0xC, 6, "Unit2.pas"}},
-      {"at the last unit's end", 0x200, {"Unit2", "Unit2.Late", 0x60, 6, "Unit2.pas"}},
-      {"past the last unit", 0x201, {"", "", 0, 0, ""}},
-      {"far past the code", 0xFFFFFFFF, {"", "", 0, 0, ""}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ExpectAt(scanner, c.offset, c.expected);
-  }
+  test::ExpectAnswers(scanner, cases);
 }
 
 TEST(MapScannerTest, KeepsCodeEntriesOnlyAndCountsDroppedLines) {
@@ -119,7 +96,7 @@ TEST(MapScannerTest, WithoutLineSectionsAnswersNamesAndLineZero) {
   std::string text = kMap;
   text.erase(text.find("Line numbers for"));
   TDbgMapScanner scanner(text);
-  ExpectAt(scanner, 0x44, {"System", "System.Move", 4, 0, ""});
+  ExpectAt(scanner, {"", 0x44, "System", "System.Move", 4, 0, ""});
 }
 
 TEST(MapScannerTest, ReadsLineFeedOnlyFilesAlike) {
@@ -128,7 +105,7 @@ TEST(MapScannerTest, ReadsLineFeedOnlyFilesAlike) {
     text.erase(at, 1);
   }
   TDbgMapScanner scanner(text);
-  ExpectAt(scanner, 0x1AC, {"Unit2", "Unit2.Late", 0xC, 6, "Unit2.pas"});
+  ExpectAt(scanner, {"", 0x1AC, "Unit2", "Unit2.Late", 0xC, 6, "Unit2.pas"});
   EXPECT_EQ(scanner.LineCount(), 7u);
 }
 
@@ -140,7 +117,7 @@ TEST(MapScannerTest, EmptyLineSectionAddsNoEntry) {
   EXPECT_EQ(scanner.LineCount(), 7u);
   // The first entry read fixes the segment of all later ones: a made-up one would
   // have dropped every real line.
-  ExpectAt(scanner, 0x10, {"System", "System.@HandleFinally", 0, 10, "System.pas"});
+  ExpectAt(scanner, {"", 0x10, "System", "System.@HandleFinally", 0, 10, "System.pas"});
 }
 
 TEST(MapScannerTest, DamagedOrMissingSectionsAnswerWhatIsLeft) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "debug_fixtures.h"
+#include "scanner_answers.h"
 
 namespace tessalo {
 namespace {
@@ -28,16 +29,7 @@ TEST(Td32ScannerTest, AnswersForOffsetsInAndAroundModules) {
   TDbgTD32InfoScanner scanner(data);
   ASSERT_TRUE(scanner.ValidData());
   EXPECT_EQ(scanner.ParseError(), "");
-  struct Case {
-    const char* what;
-    uint32_t offset;
-    std::string unit;
-    std::string routine;
-    uint32_t distance;
-    int32_t line;
-    std::string source;
-  };
-  const Case cases[] = {
+  const test::TScannerCase cases[] = {
       {"start of the code, no routine", 0x000, "System", "", 0, 10, "System.pas"},
       {"between two line entries", 0x03F, "System", "", 0, 10, "System.pas"},
       {"routine start, unit prefix dropped", 0x040, "System", "Move", 0, 12, "System.pas"},
@@ -51,15 +43,7 @@ TEST(Td32ScannerTest, AnswersForOffsetsInAndAroundModules) {
       {"at the last module's end", 0x180, "Unit1", "", 0, 0, ""},
       {"past every module", 0x181, "", "", 0, 0, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    uint32_t distance = 99;
-    EXPECT_EQ(scanner.UnitNameAt(c.offset), c.unit);
-    EXPECT_EQ(scanner.RoutineNameAt(c.offset, distance), c.routine);
-    EXPECT_EQ(distance, c.distance);
-    EXPECT_EQ(scanner.LineAt(c.offset), c.line);
-    EXPECT_EQ(scanner.SourceNameAt(c.offset), c.source);
-  }
+  test::ExpectAnswers(scanner, cases);
 }
 
 TEST(Td32ScannerTest, KeepsEverySymbolItReads) {

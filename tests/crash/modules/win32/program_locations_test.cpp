@@ -60,19 +60,8 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
-// addr2line's "ns::Class::routine<T>(args)" against the stored class and routine.
 bool SameRoutine(const CodeLocation& location, const std::string& function) {
-  using testing::SplitDemangledName;
-  using testing::WithoutTemplateArguments;
-  const testing::TDemangledName name = SplitDemangledName(function);
-  if (WithoutTemplateArguments(location.routineName) != WithoutTemplateArguments(name.routine)) {
-    return false;
-  }
-  if (location.ownerType.empty() || name.lastQualifier.empty()) {
-    return true;
-  }
-  const std::string storedClass = SplitDemangledName(location.ownerType).routine;
-  return WithoutTemplateArguments(storedClass) == WithoutTemplateArguments(name.lastQualifier);
+  return testing::SameRoutine(location.ownerType, location.routineName, function);
 }
 
 std::string Describe(const CodeLocation& location) {
