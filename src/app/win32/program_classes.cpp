@@ -4,6 +4,7 @@
 #include "drives/win32/drive_combo_box.h"
 #include "drives/win32/free_disk_space.h"
 #include "framework/class_registry.h"
+#include "skin/data/win32/skin_data.h"
 #include "tools/win32/vorm_memo.h"
 
 namespace tessalo {
@@ -11,6 +12,7 @@ namespace tessalo {
 void RegisterProgramClasses() {
   ClassRegistry().Register<TDriveComboBox>();
   ClassRegistry().Register<TFreeDiskSpace>();
+  ClassRegistry().Register<skin::TSkinData>();
   ClassRegistry().Register<TVormMemo>();
 }
 

@@ -66,7 +66,8 @@ TSkinColourTable ReadColourTable(const TQuickIni& ini);
 
 // One colour per section whose upper-cased name starts with "COLOUR" (but is not
 // "COLOURS"), in file order, from its key "color".
-std::vector<uint32_t> ReadColourList(const TQuickIni& ini, const std::vector<std::string>& sections);
+std::vector<uint32_t> ReadColourList(const TQuickIni& ini,
+                                     const std::vector<std::string>& sections);
 
 // [Customcolors] Color0 .. Color9, white when absent.
 std::array<uint32_t, 10> ReadCustomColours(const TQuickIni& ini);

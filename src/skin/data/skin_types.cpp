@@ -4,19 +4,18 @@ namespace tessalo::skin {
 
 const std::vector<std::string>& SkinControlTypeNames() {
   static const std::vector<std::string> names = {
-      "xcMainMenu",    "xcPopupMenu", "xcMenuItem", "xcToolbar",    "xcControlbar",
-      "xcCombo",       "xcCheckBox",  "xcRadioButton", "xcProgress", "xcScrollbar",
-      "xcEdit",        "xcButton",    "xcBitBtn",   "xcSpeedButton", "xcSpin",
-      "xcPanel",       "xcGroupBox",  "xcStatusBar", "xcTab",       "xcTrackBar",
-      "xcSystemMenu",  "xcFastReport"};
+      "xcMainMenu", "xcPopupMenu",   "xcMenuItem",   "xcToolbar",   "xcControlbar", "xcCombo",
+      "xcCheckBox", "xcRadioButton", "xcProgress",   "xcScrollbar", "xcEdit",       "xcButton",
+      "xcBitBtn",   "xcSpeedButton", "xcSpin",       "xcPanel",     "xcGroupBox",   "xcStatusBar",
+      "xcTab",      "xcTrackBar",    "xcSystemMenu", "xcFastReport"};
   return names;
 }
 
 const std::vector<std::string>& SkinOptionNames() {
   static const std::vector<std::string> names = {
-      "xoMDIScrollbar",   "xoMenuMerge",   "xoTransparent",  "xoPreview",
-      "xoParentBackGround", "xoNoFocusRect", "xoToolbarBK",  "xoToolbarButton",
-      "xoMDIChildBorder", "xoMenuBG",      "xoCaptionButtonHint", "xoFormScrollbar"};
+      "xoMDIScrollbar",     "xoMenuMerge",   "xoTransparent",       "xoPreview",
+      "xoParentBackGround", "xoNoFocusRect", "xoToolbarBK",         "xoToolbarButton",
+      "xoMDIChildBorder",   "xoMenuBG",      "xoCaptionButtonHint", "xoFormScrollbar"};
   return names;
 }
 
