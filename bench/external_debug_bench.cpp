@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
               units * kRoutinesPerUnit, units * kRoutinesPerUnit * kLinesPerRoutine, codeSize);
 
   std::string mapText = test::MapTextOf(program);
-  std::vector<uint8_t> td32 = test::BuildTd32(test::Td32SpecOf(program));
-  std::vector<uint8_t> jdbg = test::BuildJdbg(test::JdbgSpecOf(program));
+  std::vector<uint8_t> td32 = test::BuildTd32(test::Td32LayoutOf(program));
+  std::vector<uint8_t> jdbg = test::BuildJdbg(test::JdbgLayoutOf(program));
   std::printf("Sizes: map %zu bytes, TD32 %zu bytes, JDBG %zu bytes\n", mapText.size(), td32.size(),
               jdbg.size());
 

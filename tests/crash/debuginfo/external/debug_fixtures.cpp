@@ -198,7 +198,7 @@ struct PeSection {
 
 }  // namespace
 
-std::vector<uint8_t> BuildTd32(const Td32Spec& spec) {
+std::vector<uint8_t> BuildTd32(const Td32Layout& layout) {
   Td32Names names;
   struct Entry {
     uint16_t type;
@@ -214,15 +214,15 @@ std::vector<uint8_t> BuildTd32(const Td32Spec& spec) {
         {type, static_cast<uint32_t>(bytes.size()), static_cast<uint32_t>(subsection.size())});
     bytes.insert(bytes.end(), subsection.begin(), subsection.end());
   };
-  for (const Td32Module& module : spec.modules) {
+  for (const Td32Module& module : layout.modules) {
     add(0x120, ModuleSubsection(module, names.Number(module.name)));
   }
-  for (const Td32SourceFile& source : spec.sources) {
+  for (const Td32SourceFile& source : layout.sources) {
     add(0x127, SourceSubsection(source, names.Number(source.name)));
   }
   std::vector<uint8_t> symbols;
   PutU32(symbols, 1);  // signature of the symbols
-  for (const Td32Proc& proc : spec.procs) {
+  for (const Td32Proc& proc : layout.procs) {
     PutProcRecord(symbols, proc, names.Number(proc.name));
   }
   // A data symbol and a constant, which the lookup passes over.
@@ -241,9 +241,9 @@ std::vector<uint8_t> BuildTd32(const Td32Spec& spec) {
   uint32_t directory = static_cast<uint32_t>(bytes.size());
   SetU32(bytes, 4, directory);
   PutU16(bytes, 16);
-  PutU16(bytes, spec.entrySize);
+  PutU16(bytes, layout.entrySize);
   PutU32(bytes, static_cast<uint32_t>(entries.size()));
-  PutU32(bytes, spec.directoryPointsToItself ? directory : 0);
+  PutU32(bytes, layout.directoryPointsToItself ? directory : 0);
   PutU32(bytes, 0);
   for (const Entry& entry : entries) {
     PutU16(bytes, entry.type);
@@ -252,8 +252,8 @@ std::vector<uint8_t> BuildTd32(const Td32Spec& spec) {
     PutU32(bytes, entry.size);
   }
   PutText(bytes, "FB0A");
-  PutU32(bytes,
-         spec.trailerOffset != 0 ? spec.trailerOffset : static_cast<uint32_t>(bytes.size() + 4));
+  PutU32(bytes, layout.trailerOffset != 0 ? layout.trailerOffset
+                                          : static_cast<uint32_t>(bytes.size() + 4));
   return bytes;
 }
 
@@ -308,7 +308,7 @@ void StampJdbgChecksum(std::vector<uint8_t>& block) {
   SetU32(block, 29, sum);
 }
 
-std::vector<uint8_t> BuildJdbg(const JdbgSpec& spec) {
+std::vector<uint8_t> BuildJdbg(const JdbgLayout& layout) {
   JdbgNames names;
   std::vector<uint8_t> bytes(34, 0);
   bytes[0] = 'J', bytes[1] = 'D', bytes[2] = 'B', bytes[3] = 'G', bytes[4] = 1;
@@ -324,11 +324,11 @@ std::vector<uint8_t> BuildJdbg(const JdbgSpec& spec) {
     PutPacked(bytes, kTableEnd);
     return start;
   };
-  SetU32(bytes, 5, namedTable(spec.units));
-  SetU32(bytes, 9, namedTable(spec.sources));
+  SetU32(bytes, 5, namedTable(layout.units));
+  SetU32(bytes, 9, namedTable(layout.sources));
   SetU32(bytes, 13, static_cast<uint32_t>(bytes.size()));
   uint32_t offset = 0, first = 0, second = 0;
-  for (const JdbgRoutine& routine : spec.routines) {
+  for (const JdbgRoutine& routine : layout.routines) {
     uint32_t firstValue = names.Value(routine.firstName);
     uint32_t secondValue = names.Value(routine.secondName);
     PutPacked(bytes, routine.offset - offset);
@@ -340,7 +340,7 @@ std::vector<uint8_t> BuildJdbg(const JdbgSpec& spec) {
   SetU32(bytes, 17, static_cast<uint32_t>(bytes.size()));
   offset = 0;
   uint32_t line = 0;
-  for (const JdbgLine& entry : spec.lines) {
+  for (const JdbgLine& entry : layout.lines) {
     PutPacked(bytes, entry.offset - offset);
     PutPacked(bytes, static_cast<uint32_t>(entry.line) - line);
     offset = entry.offset, line = static_cast<uint32_t>(entry.line);
@@ -351,45 +351,45 @@ std::vector<uint8_t> BuildJdbg(const JdbgSpec& spec) {
   while (bytes.size() % 4 != 0) {
     bytes.push_back(0);
   }
-  if (spec.withChecksum) {
+  if (layout.withChecksum) {
     bytes[33] = 1;
     StampJdbgChecksum(bytes);
   }
   return bytes;
 }
 
-std::vector<uint8_t> BuildLoadedImage(const PeSpec& spec) {
+std::vector<uint8_t> BuildLoadedImage(const PeLayout& layout) {
   std::vector<PeSection> sections;
   sections.push_back({".text", 0x1000, std::vector<uint8_t>(0x100, 0xC3)});
   uint32_t debugDirectory = 0;
-  if (!spec.td32.empty()) {
+  if (!layout.td32.empty()) {
     // The directory entry first, the data 0x40 bytes into the section.
     PeSection debug{".debug", 0x2000, std::vector<uint8_t>(0x40, 0)};
     SetU32(debug.bytes, 12, 2);  // type: CodeView
-    SetU32(debug.bytes, 16, static_cast<uint32_t>(spec.td32.size()));
+    SetU32(debug.bytes, 16, static_cast<uint32_t>(layout.td32.size()));
     SetU32(debug.bytes, 20, debug.address + 0x40);
-    debug.bytes.insert(debug.bytes.end(), spec.td32.begin(), spec.td32.end());
-    debugDirectory = debug.address + (spec.debugDirectoryStartsSection ? 0 : 0x10);
+    debug.bytes.insert(debug.bytes.end(), layout.td32.begin(), layout.td32.end());
+    debugDirectory = debug.address + (layout.debugDirectoryStartsSection ? 0 : 0x10);
     sections.push_back(std::move(debug));
   }
-  if (!spec.jdbg.empty()) {
+  if (!layout.jdbg.empty()) {
     uint32_t address = AlignUp(sections.back().address + sections.back().bytes.size());
-    sections.push_back({"JCLDEBUG", address, spec.jdbg});
+    sections.push_back({"JCLDEBUG", address, layout.jdbg});
   }
 
-  uint32_t optionalSize = spec.pe32Plus ? 240 : 224;
+  uint32_t optionalSize = layout.pe32Plus ? 240 : 224;
   std::vector<uint8_t> image(AlignUp(sections.back().address + sections.back().bytes.size()), 0);
   image[0] = 'M', image[1] = 'Z';
   SetU32(image, 0x3C, kNtHeaders);
   image[kNtHeaders] = 'P', image[kNtHeaders + 1] = 'E';
   uint32_t fileHeader = kNtHeaders + 4;
-  SetU16(image, fileHeader, spec.pe32Plus ? 0x8664 : 0x14C);
+  SetU16(image, fileHeader, layout.pe32Plus ? 0x8664 : 0x14C);
   SetU16(image, fileHeader + 2, static_cast<uint16_t>(sections.size()));
   SetU16(image, fileHeader + 16, static_cast<uint16_t>(optionalSize));
   uint32_t optional = fileHeader + 20;
-  SetU16(image, optional, spec.pe32Plus ? 0x20B : 0x10B);
-  SetU32(image, optional + (spec.pe32Plus ? 108 : 92), 16);
-  uint32_t debugEntry = optional + (spec.pe32Plus ? 112 : 96) + 6 * 8;
+  SetU16(image, optional, layout.pe32Plus ? 0x20B : 0x10B);
+  SetU32(image, optional + (layout.pe32Plus ? 108 : 92), 16);
+  uint32_t debugEntry = optional + (layout.pe32Plus ? 112 : 96) + 6 * 8;
   if (debugDirectory != 0) {
     SetU32(image, debugEntry, debugDirectory);
     SetU32(image, debugEntry + 4, 28);
@@ -474,42 +474,42 @@ std::string MapTextOf(const FixtureProgram& program) {
   return text;
 }
 
-Td32Spec Td32SpecOf(const FixtureProgram& program) {
-  Td32Spec spec;
+Td32Layout Td32LayoutOf(const FixtureProgram& program) {
+  Td32Layout layout;
   for (const FixtureUnit& unit : program.units) {
-    spec.modules.push_back({unit.name, unit.start, unit.size});
+    layout.modules.push_back({unit.name, unit.start, unit.size});
     Td32SourceFile source{unit.fileName, unit.start, unit.start + unit.size, {}};
     for (const auto& [offset, line] : unit.lines) {
       source.lines.push_back({offset, static_cast<uint16_t>(line)});
     }
-    spec.sources.push_back(std::move(source));
+    layout.sources.push_back(std::move(source));
     for (const FixtureRoutine& routine : unit.routines) {
       std::string decorated = "@" + unit.name + "@" +
                               (routine.className.empty() ? "" : routine.className + "@") +
                               routine.name + "$qqrv";
-      spec.procs.push_back({decorated, routine.offset, routine.size, true});
+      layout.procs.push_back({decorated, routine.offset, routine.size, true});
     }
   }
-  return spec;
+  return layout;
 }
 
-JdbgSpec JdbgSpecOf(const FixtureProgram& program) {
-  JdbgSpec spec;
+JdbgLayout JdbgLayoutOf(const FixtureProgram& program) {
+  JdbgLayout layout;
   for (const FixtureUnit& unit : program.units) {
-    spec.units.push_back({unit.start, unit.name});
-    spec.sources.push_back({unit.start, unit.fileName});
+    layout.units.push_back({unit.start, unit.name});
+    layout.sources.push_back({unit.start, unit.fileName});
     for (const FixtureRoutine& routine : unit.routines) {
       if (routine.className.empty()) {
-        spec.routines.push_back({routine.offset, routine.name, ""});
+        layout.routines.push_back({routine.offset, routine.name, ""});
       } else {
-        spec.routines.push_back({routine.offset, routine.className, routine.name});
+        layout.routines.push_back({routine.offset, routine.className, routine.name});
       }
     }
     for (const auto& [offset, line] : unit.lines) {
-      spec.lines.push_back({offset, line});
+      layout.lines.push_back({offset, line});
     }
   }
-  return spec;
+  return layout;
 }
 
 }  // namespace tessalo::test

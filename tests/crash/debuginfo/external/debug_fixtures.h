@@ -32,7 +32,7 @@ struct Td32Proc {
   bool global = true;
 };
 
-struct Td32Spec {
+struct Td32Layout {
   std::vector<Td32Module> modules;
   std::vector<Td32SourceFile> sources;
   std::vector<Td32Proc> procs;
@@ -42,7 +42,7 @@ struct Td32Spec {
   uint32_t trailerOffset = 0;
 };
 
-std::vector<uint8_t> BuildTd32(const Td32Spec& spec);
+std::vector<uint8_t> BuildTd32(const Td32Layout& layout);
 
 // ---- JDBG ----
 
@@ -62,7 +62,7 @@ struct JdbgLine {
   int32_t line = 0;
 };
 
-struct JdbgSpec {
+struct JdbgLayout {
   std::vector<JdbgNamedEntry> units;
   std::vector<JdbgNamedEntry> sources;
   std::vector<JdbgRoutine> routines;
@@ -70,7 +70,7 @@ struct JdbgSpec {
   bool withChecksum = true;
 };
 
-std::vector<uint8_t> BuildJdbg(const JdbgSpec& spec);
+std::vector<uint8_t> BuildJdbg(const JdbgLayout& layout);
 // A name in the block's encoding: packed, "@" plus packed, or the XOR form.
 std::vector<uint8_t> EncodeJdbgName(std::string_view name);
 // Packs 6-bit characters only, four in three bytes, ended by a 0 character.
@@ -80,14 +80,14 @@ void StampJdbgChecksum(std::vector<uint8_t>& block);
 
 // ---- PE image as loaded ----
 
-struct PeSpec {
+struct PeLayout {
   bool pe32Plus = true;
   std::vector<uint8_t> td32;  // placed behind a debug directory when not empty
   std::vector<uint8_t> jdbg;  // a "JCLDEBUG" section when not empty
   bool debugDirectoryStartsSection = true;
 };
 
-std::vector<uint8_t> BuildLoadedImage(const PeSpec& spec);
+std::vector<uint8_t> BuildLoadedImage(const PeLayout& layout);
 
 // ---- One program in all three formats ----
 
@@ -116,7 +116,7 @@ struct FixtureProgram {
 FixtureProgram MakeProgram(int unitCount, int routinesPerUnit, int linesPerRoutine);
 
 std::string MapTextOf(const FixtureProgram& program);
-Td32Spec Td32SpecOf(const FixtureProgram& program);
-JdbgSpec JdbgSpecOf(const FixtureProgram& program);
+Td32Layout Td32LayoutOf(const FixtureProgram& program);
+JdbgLayout JdbgLayoutOf(const FixtureProgram& program);
 
 }  // namespace tessalo::test

@@ -35,9 +35,9 @@ TEST_F(DebugInfoSourcesTest, EachSourceLocatesFromItsFileOrImage) {
 
   std::vector<uint8_t> plainImage = test::BuildLoadedImage({});
   std::vector<uint8_t> td32Image =
-      test::BuildLoadedImage({true, test::BuildTd32(test::Td32SpecOf(program_)), {}, true});
+      test::BuildLoadedImage({true, test::BuildTd32(test::Td32LayoutOf(program_)), {}, true});
   std::vector<uint8_t> jdbgImage =
-      test::BuildLoadedImage({true, {}, test::BuildJdbg(test::JdbgSpecOf(program_)), true});
+      test::BuildLoadedImage({true, {}, test::BuildJdbg(test::JdbgLayoutOf(program_)), true});
   struct Case {
     const char* what;
     const char* fileName;  // written beside the module when not null
@@ -51,10 +51,10 @@ TEST_F(DebugInfoSourcesTest, EachSourceLocatesFromItsFileOrImage) {
       {"map file", "program.map", std::vector<uint8_t>(mapText.begin(), mapText.end()), plainImage,
        "Unit0001.Routine1", "Unit0001.pas"},
       {"TD32 in the image", nullptr, {}, td32Image, "Routine1", "Unit0001.pas"},
-      {"TD32 file", "program.tds", test::BuildTd32(test::Td32SpecOf(program_)), plainImage,
+      {"TD32 file", "program.tds", test::BuildTd32(test::Td32LayoutOf(program_)), plainImage,
        "Routine1", "Unit0001.pas"},
       {"JDBG section", nullptr, {}, jdbgImage, "Routine1", "Unit0001.pas"},
-      {"JDBG file", "program.jdbg", test::BuildJdbg(test::JdbgSpecOf(program_)), plainImage,
+      {"JDBG file", "program.jdbg", test::BuildJdbg(test::JdbgLayoutOf(program_)), plainImage,
        "Routine1", "Unit0001.pas"},
   };
   for (const Case& c : cases) {
@@ -87,14 +87,14 @@ TEST_F(DebugInfoSourcesTest, SourcesThatFindNothingAreNotUsable) {
   EXPECT_FALSE(TDbgDebugInfoTD32::Create(Module(image))->IsUsable());
   EXPECT_FALSE(TDbgDebugInfoJedy::Create(Module(image))->IsUsable());
 
-  std::vector<uint8_t> badJdbg = test::BuildJdbg(test::JdbgSpecOf(program_));
+  std::vector<uint8_t> badJdbg = test::BuildJdbg(test::JdbgLayoutOf(program_));
   badJdbg[40] ^= 1;
   folder_.Write("program.jdbg", badJdbg);
   EXPECT_FALSE(TDbgDebugInfoJedy::Create(Module(image))->IsUsable());
   EXPECT_EQ(CreateExternalDebugSource(Module(image)), nullptr);
 
   // A module handle of 0 has no TD32 data, even with a file beside it.
-  folder_.Write("program.tds", test::BuildTd32(test::Td32SpecOf(program_)));
+  folder_.Write("program.tds", test::BuildTd32(test::Td32LayoutOf(program_)));
   TDbgModuleView noHandle = Module(image);
   noHandle.base = 0;
   EXPECT_FALSE(TDbgDebugInfoTD32::Create(noHandle)->IsUsable());
@@ -103,7 +103,7 @@ TEST_F(DebugInfoSourcesTest, SourcesThatFindNothingAreNotUsable) {
 
 TEST_F(DebugInfoSourcesTest, MapWinsOverTheOthersEvenWhenEmpty) {
   std::vector<uint8_t> image =
-      test::BuildLoadedImage({true, test::BuildTd32(test::Td32SpecOf(program_)), {}, true});
+      test::BuildLoadedImage({true, test::BuildTd32(test::Td32LayoutOf(program_)), {}, true});
   folder_.Write("program.map", std::string_view("not a map"));
   std::unique_ptr<TDbgDebugInfoSource> source = CreateExternalDebugSource(Module(image));
   ASSERT_NE(source, nullptr);

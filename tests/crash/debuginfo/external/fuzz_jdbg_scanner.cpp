@@ -12,7 +12,7 @@ using namespace tessalo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<uint8_t> fixture =
-      test::BuildJdbg(test::JdbgSpecOf(test::MakeProgram(3, 3, 3)));
+      test::BuildJdbg(test::JdbgLayoutOf(test::MakeProgram(3, 3, 3)));
   std::vector<uint8_t> bytes = test::DamagedFixture(fixture, data, size);
   // Damaged tables are only walked when the checksum still matches: stamp it anew on
   // most inputs.

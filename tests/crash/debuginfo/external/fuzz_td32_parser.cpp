@@ -30,7 +30,7 @@ void Ask(const TDbgTD32InfoScanner& scanner, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<uint8_t> td32 =
-      test::BuildTd32(test::Td32SpecOf(test::MakeProgram(3, 3, 3)));
+      test::BuildTd32(test::Td32LayoutOf(test::MakeProgram(3, 3, 3)));
   static const std::vector<uint8_t> image = test::BuildLoadedImage({true, td32, {}, true});
   // Odd inputs go to the image reader, even ones straight to the parser.
   bool asImage = size > 0 && data[size - 1] % 2 == 1;

@@ -14,13 +14,13 @@ namespace {
 
 // Units start at 0x100 and 0x200; Unit2 has no routine before 0x240; the lines run
 // backwards once, as code of an inlined routine does.
-test::JdbgSpec TwoUnits() {
-  test::JdbgSpec spec;
-  spec.units = {{0x100, "Unit1"}, {0x200, "Unit2"}};
-  spec.sources = {{0x100, "Unit1.pas"}, {0x200, "Unit2.pas"}};
-  spec.routines = {{0x100, "TForm1", "FormCreate"}, {0x180, "Helper", ""}, {0x240, "@Start", ""}};
-  spec.lines = {{0x100, 40}, {0x110, 41}, {0x180, 12}, {0x200, 7}, {0x240, 9}};
-  return spec;
+test::JdbgLayout TwoUnits() {
+  test::JdbgLayout layout;
+  layout.units = {{0x100, "Unit1"}, {0x200, "Unit2"}};
+  layout.sources = {{0x100, "Unit1.pas"}, {0x200, "Unit2.pas"}};
+  layout.routines = {{0x100, "TForm1", "FormCreate"}, {0x180, "Helper", ""}, {0x240, "@Start", ""}};
+  layout.lines = {{0x100, 40}, {0x110, 41}, {0x180, 12}, {0x200, 7}, {0x240, 9}};
+  return layout;
 }
 
 std::vector<uint8_t> Header(size_t size, bool checksum) {
@@ -146,7 +146,7 @@ TEST_P(JdbgScannerTest, InvalidBlockAnswersNothing) {
 
 TEST_P(JdbgScannerTest, ReadsGeneratedBlockOfManyUnits) {
   test::FixtureProgram program = test::MakeProgram(40, 6, 5);
-  TDbgBinDebugScanner scanner(test::BuildJdbg(test::JdbgSpecOf(program)), GetParam());
+  TDbgBinDebugScanner scanner(test::BuildJdbg(test::JdbgLayoutOf(program)), GetParam());
   ASSERT_TRUE(scanner.ValidFormat());
   const test::FixtureUnit& unit = program.units[23];
   const test::FixtureRoutine& routine = unit.routines[2];

@@ -11,10 +11,10 @@ namespace tessalo {
 namespace {
 
 std::vector<uint8_t> SmallTd32() {
-  test::Td32Spec spec;
-  spec.modules = {{"Unit1", 0, 0x100}};
-  spec.procs = {{"@Unit1@Start$qqrv", 0x10, 0x20, true}};
-  return test::BuildTd32(spec);
+  test::Td32Layout layout;
+  layout.modules = {{"Unit1", 0, 0x100}};
+  layout.procs = {{"@Unit1@Start$qqrv", 0x10, 0x20, true}};
+  return test::BuildTd32(layout);
 }
 
 TEST(PeTd32ImageTest, FindsDataThroughTheDebugDirectory) {

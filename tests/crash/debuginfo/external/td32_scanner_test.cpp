@@ -13,15 +13,15 @@ namespace {
 
 // Two units; Unit1's routine Helper ends before the unit does, and its line table has
 // a gap between 0x120 and the unit's end.
-test::Td32Spec TwoUnits() {
-  test::Td32Spec spec;
-  spec.modules = {{"System", 0x000, 0x100}, {"Unit1", 0x100, 0x80}};
-  spec.sources = {{"System.pas", 0x000, 0x100, {{0x000, 10}, {0x040, 12}, {0x080, 20}}},
-                  {"Unit1.pas", 0x100, 0x180, {{0x100, 30}, {0x110, 31}, {0x120, 33}}}};
-  spec.procs = {{"@System@Move$qqrpxvpvi", 0x040, 0x40, true},
-                {"@Unit1@TForm1@Button1Click$qqrp14System@TObject", 0x100, 0x20, true},
-                {"Helper", 0x120, 0x10, false}};
-  return spec;
+test::Td32Layout TwoUnits() {
+  test::Td32Layout layout;
+  layout.modules = {{"System", 0x000, 0x100}, {"Unit1", 0x100, 0x80}};
+  layout.sources = {{"System.pas", 0x000, 0x100, {{0x000, 10}, {0x040, 12}, {0x080, 20}}},
+                    {"Unit1.pas", 0x100, 0x180, {{0x100, 30}, {0x110, 31}, {0x120, 33}}}};
+  layout.procs = {{"@System@Move$qqrpxvpvi", 0x040, 0x40, true},
+                  {"@Unit1@TForm1@Button1Click$qqrp14System@TObject", 0x100, 0x20, true},
+                  {"Helper", 0x120, 0x10, false}};
+  return layout;
 }
 
 TEST(Td32ScannerTest, AnswersForOffsetsInAndAroundModules) {
@@ -126,12 +126,12 @@ TEST(Td32ScannerTest, SignatureTest) {
 TEST(Td32ScannerTest, DamagedDirectoriesStopTheWalkWithAReason) {
   struct Case {
     const char* what;
-    test::Td32Spec spec;
+    test::Td32Layout layout;
     const char* error;
   };
-  test::Td32Spec badEntrySize = TwoUnits();
+  test::Td32Layout badEntrySize = TwoUnits();
   badEntrySize.entrySize = 16;
-  test::Td32Spec loop = TwoUnits();
+  test::Td32Layout loop = TwoUnits();
   loop.directoryPointsToItself = true;
   const Case cases[] = {
       {"entry size other than 12", badEntrySize, "TD32 directory entry size is 16, not 12"},
@@ -139,7 +139,7 @@ TEST(Td32ScannerTest, DamagedDirectoriesStopTheWalkWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<uint8_t> data = test::BuildTd32(c.spec);
+    std::vector<uint8_t> data = test::BuildTd32(c.layout);
     TDbgTD32InfoScanner scanner(data);
     EXPECT_TRUE(scanner.ValidData());
     EXPECT_EQ(scanner.ParseError(), c.error);
