@@ -13,12 +13,12 @@
 namespace tessalo {
 namespace {
 
-// The allocation base of the committed region that holds the address: the module
-// handle when the address lies in a module's image.
-uint64_t AllocationBaseOf(uint64_t address) {
+// The allocation base of the committed image region that holds the address: the module
+// handle. Stacks and heaps are committed too, but hold no module.
+uint64_t ModuleHandleOf(uint64_t address) {
   MEMORY_BASIC_INFORMATION region{};
   if (VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof(region)) == 0 ||
-      region.State != MEM_COMMIT) {
+      region.State != MEM_COMMIT || region.Type != MEM_IMAGE) {
     return 0;
   }
   return reinterpret_cast<uint64_t>(region.AllocationBase);
@@ -42,7 +42,7 @@ TFaultModuleInfo* TFaultModulesList::FindByHandle(uint64_t handle) {
 }
 
 TFaultModuleInfo* TFaultModulesList::ModuleOfAddress(uint64_t address) {
-  uint64_t handle = AllocationBaseOf(address);
+  uint64_t handle = ModuleHandleOf(address);
   if (handle == 0) {
     return nullptr;
   }

@@ -1,15 +1,22 @@
 #include "crash/modules/win32/loaded_image.h"
 
+#include "crash/hooking/win32/code_memory.h"
+
 namespace tessalo {
 namespace {
 
+// The headers are read only where they are readable: a handle may name no module.
 const IMAGE_NT_HEADERS* NtHeadersOf(const uint8_t* base) {
   auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  if (dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew <= 0) {
+  if (!hooking::IsReadable(dos, sizeof(*dos)) || dos->e_magic != IMAGE_DOS_SIGNATURE ||
+      dos->e_lfanew <= 0) {
     return nullptr;
   }
   auto nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  return nt->Signature == IMAGE_NT_SIGNATURE ? nt : nullptr;
+  if (!hooking::IsReadable(nt, sizeof(*nt)) || nt->Signature != IMAGE_NT_SIGNATURE) {
+    return nullptr;
+  }
+  return nt;
 }
 
 }  // namespace

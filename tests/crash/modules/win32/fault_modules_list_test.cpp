@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "crash/debuginfo/lookup/image_exports.h"
 #include "crash/debuginfo/lookup/locate_address.h"
 #include "crash/modules/win32/loaded_image.h"
@@ -35,8 +38,21 @@ TEST(FaultModulesListTest, RegistersTheModuleOfAnAddressOnFirstUse) {
 TEST(FaultModulesListTest, AnAddressOutsideEveryModuleHasNone) {
   TFaultModulesList modules;
   int onTheStack = 0;
-  EXPECT_EQ(modules.ModuleOfAddress(reinterpret_cast<uint64_t>(&onTheStack)), nullptr);
-  EXPECT_EQ(modules.ModuleOfAddress(0x10), nullptr);
+  auto onTheHeap = std::make_unique<int>(0);
+  // Private memory that starts like an image is still no module.
+  void* lookalike = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  ASSERT_NE(lookalike, nullptr);
+  std::memcpy(lookalike, GetModuleHandleW(nullptr), 1024);
+  const std::pair<const char*, uint64_t> addresses[] = {
+      {"stack", reinterpret_cast<uint64_t>(&onTheStack)},
+      {"heap", reinterpret_cast<uint64_t>(onTheHeap.get())},
+      {"private copy of a header", reinterpret_cast<uint64_t>(lookalike) + 0x10},
+      {"never mapped", 0x10},
+  };
+  for (const auto& [what, address] : addresses) {
+    EXPECT_EQ(modules.ModuleOfAddress(address), nullptr) << what;
+  }
+  VirtualFree(lookalike, 0, MEM_RELEASE);
 }
 
 TEST(FaultModulesListTest, ALibraryRoutineIsNamedFromItsExports) {
