@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "crash/debuginfo/lookup/image_exports.h"
+#include "crash/debuginfo/pe/image_exports.h"
 #include "crash/debuginfo/lookup/locate_address.h"
 #include "crash/modules/win32/fault_modules_list.h"
 #include "crash/modules/win32/loaded_image.h"

@@ -6,24 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "hex_bytes.h"
+
 namespace tessalo {
 namespace {
-
-std::vector<uint8_t> Bytes(const std::string& hex) {
-  std::vector<uint8_t> bytes;
-  std::istringstream in(hex);
-  std::string pair;
-  while (in >> pair) {
-    bytes.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
-  }
-  return bytes;
-}
 
 TDisAsmLine DisassembleHex(const std::string& hex, TDisAsmMode mode = TDisAsmMode::k32,
                            uint64_t address = 0x401000, const TDisAsm* hooks = nullptr) {
   TDisAsm disAsm = hooks ? *hooks : TDisAsm{};
   disAsm.mode = mode;
-  return Disassemble(disAsm, address, Bytes(hex));
+  return Disassemble(disAsm, address, test::HexBytes(hex));
 }
 
 struct TCase {
@@ -171,7 +163,7 @@ TEST(DisasmTest, CutInstructionsAreDataOfWhatThereIs) {
                                 "66 67 8B 06 34 12", "0F 84 00 01 00 00", "DD 04 24",
                                 "9A 78 56 34 12 34 12"};
   for (const char* hex : instructions) {
-    std::vector<uint8_t> whole = Bytes(hex);
+    std::vector<uint8_t> whole = test::HexBytes(hex);
     ASSERT_NE(DisassembleHex(hex).text.substr(0, 2), "DB") << hex;
     for (size_t cut = 1; cut < whole.size(); ++cut) {
       // An exact-size copy, so that the sanitizer sees any read past it.

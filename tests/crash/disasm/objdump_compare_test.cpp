@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "crash/disasm/disasm.h"
+#include "hex_bytes.h"
 #include "objdump_normaliser.h"
 
 namespace tessalo::disasm_test {
@@ -20,16 +21,6 @@ struct TObjdumpLine {
   std::string text;
   int length = 0;
 };
-
-std::vector<uint8_t> ParseHex(const std::string& hex) {
-  std::vector<uint8_t> bytes;
-  std::istringstream in(hex);
-  std::string pair;
-  while (in >> pair) {
-    bytes.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
-  }
-  return bytes;
-}
 
 // The first instruction objdump finds in the bytes, placed at address.
 TObjdumpLine RunObjdump(TDisAsmMode mode, const std::vector<uint8_t>& bytes, uint64_t address) {
@@ -96,7 +87,7 @@ void CompareRows(TDisAsmMode mode, uint64_t address, const std::vector<TRow>& ro
   disAsm.onJumpTarget = WriteTarget;
   disAsm.onCallTarget = WriteTarget;
   for (const TRow& row : rows) {
-    std::vector<uint8_t> bytes = ParseHex(row.hex);
+    std::vector<uint8_t> bytes = test::HexBytes(row.hex);
     TDisAsmLine ours = Disassemble(disAsm, address, bytes);
     TObjdumpLine theirs = RunObjdump(mode, bytes, address);
     SCOPED_TRACE(std::string(row.hex) + "\n  ours:    " + ours.text +

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "crash/debuginfo/external/le_bytes.h"
-#include "crash/debuginfo/external/pe_headers.h"
+#include "crash/debuginfo/pe/le_bytes.h"
+#include "crash/debuginfo/pe/pe_headers.h"
 #include "crash/debuginfo/external/whole_file.h"
 
 namespace tessalo {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <string_view>
 
-#include "crash/debuginfo/external/le_bytes.h"
+#include "crash/debuginfo/pe/le_bytes.h"
 
 namespace tessalo::dbg {
 namespace {

@@ -1,6 +1,6 @@
 #include "crash/debuginfo/external/td32_symbols.h"
 
-#include "crash/debuginfo/external/le_bytes.h"
+#include "crash/debuginfo/pe/le_bytes.h"
 
 namespace tessalo {
 namespace {

@@ -5,7 +5,7 @@
 #include "crash/debuginfo/embedded/embedded_container.h"
 #include "crash/debuginfo/embedded/win32/fldata_resource.h"
 #include "crash/debuginfo/external/debug_info_sources.h"
-#include "crash/debuginfo/lookup/image_exports.h"
+#include "crash/debuginfo/pe/image_exports.h"
 #include "crash/hooking/instruction_length.h"
 #include "crash/hooking/win32/code_memory.h"
 #include "crash/modules/win32/loaded_image.h"

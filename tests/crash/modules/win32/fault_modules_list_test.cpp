@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "crash/debuginfo/lookup/image_exports.h"
+#include "crash/debuginfo/pe/image_exports.h"
 #include "crash/debuginfo/lookup/locate_address.h"
 #include "crash/modules/win32/loaded_image.h"
 

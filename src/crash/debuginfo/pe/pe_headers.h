@@ -1,5 +1,6 @@
 #pragma once
-// The few fields of a PE image (PE32 or PE32+) that the debug sources need, read from
+// The few fields of a PE image (PE32 or PE32+) that the debug sources and the export
+// list need, read from
 // the image as it lies loaded in memory, where a relative address is an offset into it.
 
 #include <cstdint>
@@ -18,6 +19,8 @@ struct TPeSection {
 };
 
 struct TPeHeaders {
+  uint32_t exportDirectoryAddress = 0;
+  uint32_t exportDirectorySize = 0;
   uint32_t debugDirectoryAddress = 0;
   uint32_t debugDirectorySize = 0;
   std::vector<TPeSection> sections;

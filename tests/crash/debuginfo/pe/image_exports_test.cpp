@@ -1,4 +1,4 @@
-#include "crash/debuginfo/lookup/image_exports.h"
+#include "crash/debuginfo/pe/image_exports.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ class ExportImage {
     Put16(0, 0x5A4D);
     Put32(0x3C, 0x80);
     Put32(0x80, 0x00004550);
+    Put16(0x80 + 20, 0xF0);  // optional header size, no sections
     Put16(0x80 + 24, 0x20B);
     Put32(0x80 + 24 + 108, 16);  // directory count
     Put32(0x80 + 24 + 112, 0x200);

@@ -1,14 +1,15 @@
-#include "crash/debuginfo/external/pe_headers.h"
+#include "crash/debuginfo/pe/pe_headers.h"
 
 #include <algorithm>
 
-#include "crash/debuginfo/external/le_bytes.h"
+#include "crash/debuginfo/pe/le_bytes.h"
 
 namespace tessalo::dbg {
 namespace {
 
 constexpr uint16_t kPe32Magic = 0x10B;
 constexpr uint16_t kPe32PlusMagic = 0x20B;
+constexpr uint32_t kExportDirectoryIndex = 0;
 constexpr uint32_t kDebugDirectoryIndex = 6;
 constexpr uint32_t kSectionHeaderSize = 40;
 
@@ -35,13 +36,18 @@ std::optional<TPeHeaders> ReadPeHeaders(std::span<const uint8_t> image) {
   std::optional<uint32_t> directoryCount = U32At(image, optionalHeader + (plus ? 108 : 92));
   uint64_t directories = optionalHeader + (plus ? 112 : 96);
 
+  // A directory counts only when the header says it has one and it lies inside the header.
+  auto readDirectory = [&](uint32_t index, uint32_t& address, uint32_t& size) {
+    uint64_t entry = directories + index * 8;
+    if (directoryCount && *directoryCount > index &&
+        entry + 8 <= optionalHeader + *optionalHeaderSize) {
+      address = U32At(image, entry).value_or(0);
+      size = U32At(image, entry + 4).value_or(0);
+    }
+  };
   TPeHeaders headers;
-  if (directoryCount && *directoryCount > kDebugDirectoryIndex &&
-      (directories + kDebugDirectoryIndex * 8 + 8) <= optionalHeader + *optionalHeaderSize) {
-    uint64_t debug = directories + kDebugDirectoryIndex * 8;
-    headers.debugDirectoryAddress = U32At(image, debug).value_or(0);
-    headers.debugDirectorySize = U32At(image, debug + 4).value_or(0);
-  }
+  readDirectory(kExportDirectoryIndex, headers.exportDirectoryAddress, headers.exportDirectorySize);
+  readDirectory(kDebugDirectoryIndex, headers.debugDirectoryAddress, headers.debugDirectorySize);
   uint64_t section = optionalHeader + *optionalHeaderSize;
   for (uint32_t index = 0; index < *sectionCount; ++index, section += kSectionHeaderSize) {
     if (!HasBytes(image, section, kSectionHeaderSize)) {
