@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/random_generator.h"
+#include "base/random_generator.h"
 #include "framework/handles.h"
 #include "tools/win32/generated_file_writer.h"
 

@@ -1,4 +1,4 @@
-#include "app/cancel_requested.h"
+#include "base/cancel_requested.h"
 
 namespace tessalo {
 

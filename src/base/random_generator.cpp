@@ -1,4 +1,4 @@
-#include "app/random_generator.h"
+#include "base/random_generator.h"
 
 namespace tessalo {
 

@@ -1,10 +1,10 @@
-#include "app/text_routines.h"
+#include "base/text_routines.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace tessalo {
 

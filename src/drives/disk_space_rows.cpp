@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/text_routines.h"
+#include "base/text_routines.h"
 #include "drives/free_space_text.h"
 
 namespace tessalo {

@@ -1,6 +1,6 @@
 #include "drives/free_space_text.h"
 
-#include "app/text_routines.h"
+#include "base/text_routines.h"
 
 namespace tessalo {
 

@@ -1,11 +1,11 @@
-#include "app/text_routines.h"
+#include "base/text_routines.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace tessalo {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/win32/main_form.h"
 
 #include "app/web_addresses.h"
-#include "app/win32/busy_state.h"
-#include "app/win32/vorm_tpu.h"
+#include "base/win32/busy_state.h"
+#include "base/win32/vorm_tpu.h"
 #include "drives/win32/drive_combo_box.h"
 #include "drives/win32/free_disk_space.h"
 #include "drives/win32/free_space_label.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/cancel_requested.h"
+#include "base/cancel_requested.h"
 
 #include "framework/controls/buttons.h"
 #include "framework/controls/edits.h"

@@ -4,7 +4,7 @@
 
 #include "app/win32/main_form.h"
 #include "app/win32/registry_store.h"
-#include "app/win32/vorm_tpu.h"
+#include "base/win32/vorm_tpu.h"
 
 namespace tessalo {
 

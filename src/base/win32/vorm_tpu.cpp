@@ -1,4 +1,4 @@
-#include "app/win32/vorm_tpu.h"
+#include "base/win32/vorm_tpu.h"
 
 #include <windows.h>
 

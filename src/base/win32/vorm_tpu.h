@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/random_generator.h"
-#include "app/text_routines.h"
+#include "base/random_generator.h"
+#include "base/text_routines.h"
 
 namespace tessalo {
 

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/errors.h"
-#include "app/win32/vorm_tpu.h"
+#include "base/errors.h"
+#include "base/win32/vorm_tpu.h"
 #include "drives/win32/critical_errors_suppressed.h"
 #include "framework/handles.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/win32/vorm_tpu.h"
+#include "base/win32/vorm_tpu.h"
 #include "drives/disk_space_rows.h"
 #include "drives/win32/drive_services.h"
 

@@ -1,6 +1,6 @@
 #include "drives/win32/free_space_label.h"
 
-#include "app/win32/vorm_tpu.h"
+#include "base/win32/vorm_tpu.h"
 #include "drives/free_space_text.h"
 #include "drives/win32/drive_combo_box.h"
 #include "drives/win32/drive_services.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "skin/store/ascii_text.h"
 
 namespace tessalo::skin {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/random_generator.h"
-#include "app/text_routines.h"
+#include "base/random_generator.h"
+#include "base/text_routines.h"
 #include "tools/generation/random_fill.h"
 
 namespace tessalo {

@@ -1,6 +1,6 @@
 #include "tools/generation/random_fill.h"
 
-#include "app/random_generator.h"
+#include "base/random_generator.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "app/cancel_requested.h"
-#include "app/random_generator.h"
-#include "app/win32/busy_state.h"
-#include "app/win32/vorm_tpu.h"
+#include "base/cancel_requested.h"
+#include "base/random_generator.h"
+#include "base/win32/busy_state.h"
+#include "base/win32/vorm_tpu.h"
 #include "drives/win32/drive_combo_box.h"
 #include "drives/win32/drive_services.h"
 #include "drives/win32/scratch_folder.h"

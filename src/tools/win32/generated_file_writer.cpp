@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/errors.h"
-#include "app/random_generator.h"
+#include "base/errors.h"
+#include "base/random_generator.h"
 #include "tools/generation/random_prefetcher.h"
 
 namespace tessalo {

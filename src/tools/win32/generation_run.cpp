@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/cancel_requested.h"
-#include "app/random_generator.h"
-#include "app/win32/vorm_tpu.h"
+#include "base/cancel_requested.h"
+#include "base/random_generator.h"
+#include "base/win32/vorm_tpu.h"
 #include "framework/application.h"
 #include "framework/handles.h"
 #include "tools/generation/random_fill.h"

@@ -4,7 +4,7 @@
 
 #include <mmsystem.h>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "framework/handles.h"
 
 namespace tessalo {

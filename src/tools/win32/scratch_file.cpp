@@ -1,6 +1,6 @@
 #include "tools/win32/scratch_file.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "drives/write_requests.h"
 
 namespace tessalo {

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "app/cancel_requested.h"
-#include "app/errors.h"
-#include "app/win32/busy_state.h"
-#include "app/win32/vorm_tpu.h"
+#include "base/cancel_requested.h"
+#include "base/errors.h"
+#include "base/win32/busy_state.h"
+#include "base/win32/vorm_tpu.h"
 #include "drives/free_space_text.h"
 #include "drives/win32/drive_combo_box.h"
 #include "drives/win32/drive_services.h"

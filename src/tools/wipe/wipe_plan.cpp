@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/random_generator.h"
+#include "base/random_generator.h"
 #include "drives/free_space_text.h"
 
 namespace tessalo {

@@ -1,6 +1,6 @@
 #include "tools/wipe/wipe_texts.h"
 
-#include "app/text_routines.h"
+#include "base/text_routines.h"
 #include "drives/free_space_text.h"
 
 namespace tessalo {

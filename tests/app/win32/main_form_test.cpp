@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/win32/busy_state.h"
+#include "base/win32/busy_state.h"
 #include "main_form_fixture.h"
 #include "tools/win32/vorm_memo.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/win32/registry_store.h"
-#include "app/win32/vorm_tpu.h"
+#include "base/win32/vorm_tpu.h"
 #include "main_form_fixture.h"
 
 namespace tessalo::testing {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "dialog_watcher.h"
 #include "drives/win32/drive_services.h"
 #include "test_drives.h"

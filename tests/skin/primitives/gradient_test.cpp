@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "skin/primitives/colour_arithmetic.h"
 
 namespace tessalo::skin {

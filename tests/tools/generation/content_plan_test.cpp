@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/random_generator.h"
+#include "base/random_generator.h"
 #include "tools/generation/random_fill.h"
 #include "tools/generation/random_prefetcher.h"
 

@@ -8,7 +8,7 @@
 #include <regex>
 #include <thread>
 
-#include "app/random_generator.h"
+#include "base/random_generator.h"
 #include "main_form_fixture.h"
 
 namespace tessalo::testing {

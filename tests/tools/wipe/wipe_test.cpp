@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/random_generator.h"
+#include "base/random_generator.h"
 #include "tools/wipe/wipe_plan.h"
 #include "tools/wipe/wipe_texts.h"
 

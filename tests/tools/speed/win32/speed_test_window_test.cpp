@@ -4,8 +4,8 @@
 
 #include <regex>
 
-#include "app/errors.h"
-#include "app/win32/busy_state.h"
+#include "base/errors.h"
+#include "base/win32/busy_state.h"
 #include "drives/free_space_text.h"
 #include "drives/win32/drive_combo_box.h"
 #include "main_form_fixture.h"

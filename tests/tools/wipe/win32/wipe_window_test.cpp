@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/errors.h"
-#include "app/random_generator.h"
-#include "app/win32/busy_state.h"
+#include "base/errors.h"
+#include "base/random_generator.h"
+#include "base/win32/busy_state.h"
 #include "drives/win32/drive_combo_box.h"
 #include "main_form_fixture.h"
 #include "test_drives.h"
