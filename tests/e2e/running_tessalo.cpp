@@ -45,6 +45,12 @@ RunningTessalo::RunningTessalo() {
       Sleep(50);
     }
   }
+  // The window exists before start-up has finished (drives are still being
+  // read); wait until its thread answers, so no question times out.
+  if (mainWindow_ != nullptr) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
+  }
 }
 
 RunningTessalo::~RunningTessalo() {
