@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "crash/debuginfo/lookup/locate_address.h"
+#include "crash/modules/win32/current_faultlog_options.h"
 #include "crash/modules/win32/fault_modules_list.h"
 #include "demangled_name.h"
 
@@ -129,6 +130,23 @@ TEST(ProgramLocationsTest, ThisProgramNamesItsOwnRoutinesButHidesTheReporters) {
   LocateAddressFully(modules, reinterpret_cast<uint64_t>(&LocateAddressFully) + 2, reporter);
   EXPECT_EQ(reporter.detail, TLocationDetail::Module) << Describe(reporter);
   EXPECT_EQ(reporter.routineName, "");
+}
+
+TEST(ProgramLocationsTest, TheProgramsOptionsComeFromItsOwnEmbeddedData) {
+  TFaultModuleOptionsEx& options = CurrentFaultlogOptions();
+  EXPECT_TRUE(options.IsRunningModule());
+  EXPECT_EQ(options.ModuleHandle(), reinterpret_cast<uint64_t>(GetModuleHandleW(nullptr)));
+  // A few of the values that differ from the defaults in the stored options.
+  EXPECT_EQ(options.Data().dialogStyle, 3);
+  EXPECT_EQ(options.Data().reportParts, 12);
+  EXPECT_EQ(options.Data().mailMode, 1);
+  EXPECT_EQ(&FaultlogOptionsOfCode(reinterpret_cast<const void*>(&SampleRoutine)), &options)
+      << "one options object per module";
+  TFaultModuleInfo* self = FaultModules().FindByHandle(options.ModuleHandle());
+  ASSERT_NE(self, nullptr);
+  EXPECT_TRUE(self->hasEmbeddedData);
+  EXPECT_EQ(self->embeddedVersion, 6020);
+  EXPECT_GT(self->buildDate, 36526.0) << "built after 2000";
 }
 
 }  // namespace
