@@ -1,7 +1,8 @@
 // One walk of a 100 KB stack, as a report makes it: this program (with its own embedded
 // debug data) recurses until more than 100 KB of its stack are in use, captures its
 // context and walks from there. Prints milliseconds per walk; the first walk also
-// registers the modules it meets.
+// registers the modules it meets. Then the worst case: 100 KB of stack copy holding so
+// many return addresses that the list fills up to its 1024 entries at the end.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "crash/modules/win32/fault_modules_list.h"
+#include "crash/stack/stack_walk.h"
+#include "crash/stack/win32/process_memory.h"
 #include "crash/stack/win32/thread_stacks.h"
 
 using namespace tessalo;
@@ -20,6 +23,37 @@ namespace {
 double Milliseconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+std::vector<uint64_t> gReturnAddresses;  // one per recursion level
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void MeasureFullList() {
+  // Each return address gives two entries (the routine it called and the call), so one
+  // in every 25 slots fills the list just as the 100 KB end.
+  std::vector<uint64_t> stack(102400 / 8, 0);
+  for (size_t slot = 0; slot < stack.size(); slot += 25) {
+    stack[slot] = gReturnAddresses[(slot / 25) % gReturnAddresses.size()];
+  }
+  TStackWalkParameters parameters;
+  parameters.stackBegin = reinterpret_cast<uint64_t>(stack.data());
+  parameters.stackEnd = parameters.stackBegin + stack.size() * 8;
+  std::vector<double> times;
+  size_t entries = 0;
+  for (int walk = 0; walk < 11; ++walk) {
+    TFaultStackList list;
+    TProcessMemory memory;
+    auto start = std::chrono::steady_clock::now();
+    WalkStack(list, memory, FaultModules(), parameters);
+    times.push_back(Milliseconds(start));
+    entries = list.Count();
+  }
+  std::printf("  full list  %8.2f ms (median of %zu): %zu entries located\n", Median(times),
+              times.size(), entries);
 }
 
 void MeasureWalks() {
@@ -46,11 +80,15 @@ void MeasureWalks() {
   std::printf("  first walk %8.2f ms (registers the modules)\n", first);
   std::printf("  one walk   %8.2f ms (median of %zu), fastest %.2f ms\n", times[times.size() / 2],
               times.size(), times.front());
+  MeasureFullList();
 }
 
 __attribute__((noinline)) void Recurse(int depth) {
   volatile char room[1000];
   std::memset(const_cast<char*>(room), depth, sizeof(room));
+  if (depth < 120) {
+    gReturnAddresses.push_back(reinterpret_cast<uint64_t>(__builtin_return_address(0)));
+  }
   if (depth > 0) {
     Recurse(depth - 1);
   } else {
