@@ -256,15 +256,6 @@ void TFaultModulesList::AddPasswordRequest(TPasswordRequest request) {
   passwordRequests_.push_back(std::move(request));
 }
 
-TFaultModuleOptionsEx* TFaultModulesList::OptionsOfModule(uint64_t handle) {
-  TLock lock(lock_);
-  TFaultModuleInfo* info = RegisterModule(AsModule(handle), false);
-  if (info == nullptr) {
-    info = RegisterModule(executable_, false);
-  }
-  return info != nullptr ? info->options.get() : nullptr;
-}
-
 uint32_t TFaultModulesList::RoutineCodeSize(uint64_t address) {
   TLock lock(lock_);
   TFaultModuleInfo* info = FindLoaded(ModuleHandleOf(address));

@@ -37,7 +37,9 @@ class TFaultModulesList : public TModuleDirectory {
   TFaultModuleInfo* FindByHandle(uint64_t handle);
 
   // Drops the entries of modules that are no longer loaded and lists every loaded
-  // module not yet entered. The entries stay sorted by handle.
+  // module not yet entered. The entries stay sorted by handle. A dropped module's debug
+  // sources are freed: the report refreshes inside the dispatch lock, where no other
+  // lookup runs.
   void Refresh();
 
   // Copies of the current entries' pointers, sorted by handle, for one report.
@@ -45,9 +47,6 @@ class TFaultModulesList : public TModuleDirectory {
 
   // Handlers asked for the password of another module's protected debug names.
   void AddPasswordRequest(TPasswordRequest request);
-
-  // The module's options; those of the running program when the module is unknown.
-  TFaultModuleOptionsEx* OptionsOfModule(uint64_t handle);
 
  private:
   TFaultModuleInfo* FindLoaded(uint64_t handle);

@@ -5,7 +5,9 @@
 //  - This test program itself, which carries the crash reporter's own units.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "crash/debuginfo/lookup/locate_address.h"
 #include "crash/modules/win32/current_faultlog_options.h"
 #include "crash/modules/win32/fault_modules_list.h"
+#include "crash/modules/win32/loaded_image.h"
 #include "demangled_name.h"
 
 namespace tessalo {
@@ -57,8 +60,21 @@ std::string UnitFileOf(const std::string& path) {
   return name.find('.') == std::string::npos ? name + kUnitSourceExtension : name;
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-  return text.rfind(prefix, 0) == 0;
+// Objects may come from a compiler cache that several checkouts share, and then name the
+// checkout that compiled them first: a source file is ours when its path from "src/" on
+// names a file of this tree.
+bool IsOwnSourceFile(const std::string& file) {
+  static std::map<std::string, bool> known;
+  const size_t at = file.rfind("/src/");
+  if (at == std::string::npos) {
+    return false;
+  }
+  auto [found, added] = known.try_emplace(file, false);
+  if (added) {
+    found->second = std::filesystem::exists(
+        TextPath(std::string("Z:") + TESSALO_SOURCE_DIR + file.substr(at + 1)));
+  }
+  return found->second;
 }
 
 bool SameRoutine(const CodeLocation& location, const std::string& function) {
@@ -89,7 +105,7 @@ TEST(ProgramLocationsTest, EveryRoutineOfTheProgramAsAddr2lineSeesIt) {
 
     // Our own source files must be known to the line; the reporter's own units stay
     // hidden; the prebuilt run-time libraries may be unknown, but never wrong.
-    const bool ownSource = StartsWith(entry.file, TESSALO_SOURCE_DIR) && entry.function != "??";
+    const bool ownSource = IsOwnSourceFile(entry.file) && entry.function != "??";
     const bool reporterUnit = ownSource && entry.file.find("/src/crash/") != std::string::npos;
     bool matches;
     if (reporterUnit) {
