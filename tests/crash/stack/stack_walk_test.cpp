@@ -290,6 +290,37 @@ TEST_F(StackWalkTest, UnreadableSlotsAreSkippedOneByOne) {
                                           RegisterCallReturn(2), RegisterCallReturn(3)}));
 }
 
+TEST(StackWalk32Test, ThirtyTwoBitCodeHasFourByteSlotsAndItsOwnCallForms) {
+  constexpr uint64_t kImage = 0x400000;
+  constexpr uint64_t kPointer = kImage + 0x2000;
+  constexpr uint64_t kStack32 = 0x120000;
+  TFixtureMemory memory;
+  TFixtureModules modules;
+  std::vector<uint8_t>& image = memory.AddSegment(kImage, 0x3000);
+  modules.Add(kImage, image);
+  memory.Write(kImage + 0x1010, {0xFF, 0xD0});                          // call eax
+  memory.Write(kImage + 0x1020, {0xFF, 0x15, 0x00, 0x20, 0x40, 0x00});  // call [402000h]
+  memory.Write(kImage + 0x1030, {0xFF, 0x15, 0x00, 0x00, 0x50, 0x00});  // call [500000h]
+  memory.WriteSlot(kPointer, kImage + 0x1800, 4);
+  memory.AddSegment(kStack32, 16);
+  const uint64_t slots[] = {kImage + 0x1012, kImage + 0x1026, kImage + 0x1036, 0};
+  for (size_t i = 0; i < 4; ++i) {
+    memory.WriteSlot(kStack32 + 4 * i, slots[i], 4);
+  }
+  TStackWalkParameters parameters;
+  parameters.stackBegin = kStack32;
+  parameters.stackEnd = kStack32 + 16;
+  parameters.codeMode = hooking::TCodeMode::Bits32;
+  TFaultStackList list;
+  WalkStack(list, memory, modules, parameters);
+  std::vector<uint64_t> found;
+  for (const TFaultStackEntry& entry : list) {
+    found.push_back(entry.address);
+  }
+  // The call through an unreadable pointer is no call.
+  EXPECT_EQ(found, (std::vector<uint64_t>{kImage + 0x1010, kImage + 0x1020}));
+}
+
 TEST_F(StackWalkTest, JumpStubsAreFollowedToTheirEnd) {
   constexpr uint64_t kSecondStub = kCode + 0x580;
   constexpr uint64_t kSecondPointer = kBase + 0x2810;
