@@ -28,6 +28,13 @@ void ChainInner(const TChainRun& run) {
   run.probe(context);
 }
 
+BOOL CALLBACK ChainResourceType(HMODULE, LPWSTR, LONG_PTR run) {
+  CONTEXT context;
+  RtlCaptureContext(&context);
+  reinterpret_cast<const TChainRun*>(run)->probe(context);
+  return FALSE;  // one resource type is enough
+}
+
 void ChainRaise(const TChainRun&) {
   RaiseException(kChainException, 0, 0, nullptr);
 }
@@ -36,6 +43,8 @@ void ChainMiddle(const TChainRun& run) {
   volatile uint64_t stale = gLeftoverReturn;
   if (run.raise) {
     ChainRaise(run);
+  } else if (run.throughStub) {
+    ChainThroughStub(&run);
   } else {
     ChainInner(run);
   }

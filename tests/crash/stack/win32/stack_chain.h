@@ -17,6 +17,9 @@ struct TChainRun {
   // ChainRaise takes ChainInner's place: it raises kChainException, and whoever
   // handles it sees the chain.
   bool raise = false;
+  // ChainThroughStub takes ChainInner's place: it calls EnumResourceTypesW through the
+  // import jump stub, whose callback ChainResourceType runs the probe.
+  bool throughStub = false;
 };
 
 extern "C" {
@@ -27,6 +30,8 @@ void ChainOuter(const TChainRun& run);
 void ChainMiddle(const TChainRun& run);
 void ChainInner(const TChainRun& run);
 void ChainRaise(const TChainRun& run);
+void ChainThroughStub(const void* run);
+BOOL CALLBACK ChainResourceType(HMODULE module, LPWSTR type, LONG_PTR run);
 void ChainLeftover();
 
 // Recurses depth times with about 1 KB of stack per level, then runs the probe.

@@ -161,6 +161,37 @@ TEST(ThreadStacksTest, AStaleReturnAddressBetweenTwoFramesIsHidden) {
   EXPECT_FALSE(IsVisible(*leftover)) << Describe(list);
 }
 
+TEST(ThreadStacksTest, ACallThroughAnImportStubShowsTheImportedRoutineBeforeItsCaller) {
+  TFaultStackList list;
+  TChainRun run;
+  run.throughStub = true;
+  run.probe = [&list](const CONTEXT& context) {
+    WalkContext(list, FaultModules(), context, GetCurrentThreadId());
+  };
+  test::RunThread(test::ChainThread, &run);
+  EXPECT_EQ(ShownRoutines(list, true),
+            (std::vector<std::string>{"ChainResourceType", "ChainThroughStub", "ChainMiddle",
+                                      "ChainOuter", "ChainThread"}))
+      << Describe(list);
+  // The stub leads where the import table points: the routine's start in Wine's library.
+  const auto imported = reinterpret_cast<uint64_t>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "EnumResourceTypesW"));
+  const TFaultStackEntry* before = nullptr;
+  for (const TFaultStackEntry& entry : list) {
+    if (!IsVisible(entry)) {
+      continue;
+    }
+    if (entry.routineName == "ChainThroughStub") {
+      break;
+    }
+    before = &entry;
+  }
+  ASSERT_NE(before, nullptr) << Describe(list);
+  EXPECT_EQ(before->routineName, "EnumResourceTypesW") << Describe(list);
+  EXPECT_EQ(before->address, imported) << Describe(list);
+  ExpectLinesOfAddr2line(list);
+}
+
 const TChainRun* gRaisingRun = nullptr;
 
 LONG CALLBACK ShowChainException(EXCEPTION_POINTERS* exception) {
