@@ -1,8 +1,9 @@
 // One walk of a 100 KB stack, as a report makes it: this program (with its own embedded
 // debug data) recurses until more than 100 KB of its stack are in use, captures its
 // context and walks from there. Prints milliseconds per walk; the first walk also
-// registers the modules it meets. Then the worst case: 100 KB of stack copy holding so
-// many return addresses that the list fills up to its 1024 entries at the end.
+// registers the modules it meets. Then the worst cases: 100 KB of stack copy holding so
+// many return addresses that the list fills up to its 1024 entries at the end, from a
+// deep recursion and from call sites all over the program.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,7 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#include "crash/debuginfo/pe/function_table.h"
+#include "crash/hooking/instruction_decoder.h"
 #include "crash/modules/win32/fault_modules_list.h"
+#include "crash/modules/win32/loaded_image.h"
 #include "crash/stack/stack_walk.h"
 #include "crash/stack/win32/process_memory.h"
 #include "crash/stack/win32/thread_stacks.h"
@@ -32,12 +36,36 @@ double Median(std::vector<double> times) {
   return times[times.size() / 2];
 }
 
-void MeasureFullList() {
-  // Each return address gives two entries (the routine it called and the call), so one
-  // in every 25 slots fills the list just as the 100 KB end.
+// Return addresses of direct calls anywhere in this program's code, from its function
+// table: distinct addresses in many units.
+std::vector<uint64_t> CallSitesOfThisProgram(size_t count) {
+  HMODULE self = GetModuleHandleW(nullptr);
+  const auto base = reinterpret_cast<uint64_t>(self);
+  std::span<const uint8_t> image = LoadedImageOf(self);
+  std::vector<uint64_t> returns;
+  for (const dbg::TRuntimeFunction& routine : dbg::ReadFunctionTable(image)) {
+    for (uint32_t at = routine.begin; at < routine.end && returns.size() < count;) {
+      auto instruction = hooking::DecodeInstruction(image.subspan(at, routine.end - at),
+                                                    hooking::TCodeMode::Bits64);
+      if (!instruction) {
+        ++at;
+        continue;
+      }
+      at += instruction->length;
+      if (instruction->map == hooking::TOpcodeMap::OneByte && instruction->opcode == 0xE8) {
+        returns.push_back(base + at);
+      }
+    }
+  }
+  return returns;
+}
+
+// Each return address gives two entries (the routine it called and the call), so one in
+// every 25 slots fills the list just as the 100 KB end.
+void MeasureFullList(const char* what, const std::vector<uint64_t>& returns) {
   std::vector<uint64_t> stack(102400 / 8, 0);
   for (size_t slot = 0; slot < stack.size(); slot += 25) {
-    stack[slot] = gReturnAddresses[(slot / 25) % gReturnAddresses.size()];
+    stack[slot] = returns[(slot / 25) % returns.size()];
   }
   TStackWalkParameters parameters;
   parameters.stackBegin = reinterpret_cast<uint64_t>(stack.data());
@@ -52,7 +80,7 @@ void MeasureFullList() {
     times.push_back(Milliseconds(start));
     entries = list.Count();
   }
-  std::printf("  full list  %8.2f ms (median of %zu): %zu entries located\n", Median(times),
+  std::printf("  %-26s %8.2f ms (median of %zu): %zu entries located\n", what, Median(times),
               times.size(), entries);
 }
 
@@ -78,9 +106,11 @@ void MeasureWalks() {
   std::printf("stack walk: %llu bytes scanned, %zu entries (%zu shown)\n",
               static_cast<unsigned long long>(scanned), entries, shown);
   std::printf("  first walk %8.2f ms (registers the modules)\n", first);
-  std::printf("  one walk   %8.2f ms (median of %zu), fastest %.2f ms\n", times[times.size() / 2],
+  std::printf("  one walk   %8.2f ms (median of %zu), fastest %.2f ms\n", Median(times),
               times.size(), times.front());
-  MeasureFullList();
+  std::printf("100 KB that fill the list:\n");
+  MeasureFullList("a deep recursion", gReturnAddresses);
+  MeasureFullList("512 distinct call sites", CallSitesOfThisProgram(512));
 }
 
 __attribute__((noinline)) void Recurse(int depth) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "crash/debuginfo/lookup/locate_address.h"
 #include "crash/stack/call_forms.h"
@@ -134,7 +135,14 @@ class TStackWalker {
     }
     TFaultStackEntry entry;
     if (parameters_.useDebugInfo) {
-      LocateAddress(modules_, address, parameters_.threadId, entry, parameters_.running, isStart);
+      // Recursion repeats return addresses: each is located once per walk.
+      auto [known, added] = located_.try_emplace(address);
+      if (added) {
+        LocateAddress(modules_, address, parameters_.threadId, known->second, parameters_.running,
+                      0);
+      }
+      entry = known->second;
+      entry.isStart = isStart;
     } else {
       entry.detail = TLocationDetail::Module;
       entry.address = address;
@@ -164,6 +172,7 @@ class TStackWalker {
   const TStackWalkParameters& parameters_;
   int accepted_ = 0;
   int kept_ = 0;
+  std::unordered_map<uint64_t, TFaultStackEntry> located_;
 };
 
 }  // namespace
