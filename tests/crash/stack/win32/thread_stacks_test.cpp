@@ -229,6 +229,37 @@ TEST(ThreadStacksTest, ARaisedExceptionShowsRaiseExceptionInKernelbase) {
   ExpectLinesOfAddr2line(list);
 }
 
+TEST(ThreadStacksTest, AnotherThreadsContextShowsItsChainWhileItWaits) {
+  UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  TChainRun run;
+  run.probe = [&](const CONTEXT&) {
+    SetEvent(ready.Get());
+    WaitForSingleObject(release.Get(), INFINITE);
+  };
+  DWORD threadId = 0;
+  UniqueHandle thread(CreateThread(nullptr, 0, test::ChainThread, &run, 0, &threadId));
+  ASSERT_TRUE(thread);
+  ASSERT_EQ(WaitForSingleObject(ready.Get(), 10000), WAIT_OBJECT_0);
+  TFaultStackList list;
+  const bool walked = WalkSuspendedThread(list, FaultModules(), threadId);
+  SetEvent(release.Get());
+  WaitForSingleObject(thread.Get(), INFINITE);
+  ASSERT_TRUE(walked);
+
+  // Above the probe's own frames (the waiting lambda), the chain that led to it.
+  std::vector<std::string> routines = ShownRoutines(list, true);
+  const std::vector<std::string> chain = {"ChainInner", "ChainMiddle", "ChainOuter", "ChainThread"};
+  ASSERT_GE(routines.size(), chain.size()) << Describe(list);
+  EXPECT_EQ(std::vector<std::string>(routines.end() - chain.size(), routines.end()), chain)
+      << Describe(list);
+  ExpectLinesOfAddr2line(list);
+  EXPECT_EQ(SystemRoutinesAtTheBottom(list),
+            (std::vector<std::string>{"kernel32.dll!BaseThreadInitThunk",
+                                      "ntdll.dll!RtlUserThreadStart"}))
+      << Describe(list);
+}
+
 TEST(ThreadStacksTest, AThreadWhoseStackIsDeeperThan100KbIsCut) {
   UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
