@@ -18,6 +18,12 @@ class TModuleDirectory {
   // none when the address lies in no module.
   virtual TFaultModuleInfo* ModuleOfAddress(uint64_t address) = 0;
 
+  // The entry of the module that holds the address, where its handle and file name are
+  // enough (a walk without debug information); the registry may enter it as a listing.
+  virtual TFaultModuleInfo* ListedModuleOfAddress(uint64_t address) {
+    return ModuleOfAddress(address);
+  }
+
   // Bytes of a routine's code up to and including its return.
   virtual uint32_t RoutineCodeSize(uint64_t address) = 0;
 

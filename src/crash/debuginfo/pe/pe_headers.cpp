@@ -10,6 +10,7 @@ namespace {
 constexpr uint16_t kPe32Magic = 0x10B;
 constexpr uint16_t kPe32PlusMagic = 0x20B;
 constexpr uint32_t kExportDirectoryIndex = 0;
+constexpr uint32_t kExceptionDirectoryIndex = 3;
 constexpr uint32_t kDebugDirectoryIndex = 6;
 constexpr uint32_t kSectionHeaderSize = 40;
 
@@ -46,8 +47,11 @@ std::optional<TPeHeaders> ReadPeHeaders(std::span<const uint8_t> image) {
     }
   };
   TPeHeaders headers;
+  headers.plus = plus;
   readDirectory(kExportDirectoryIndex, headers.exportDirectoryAddress, headers.exportDirectorySize);
   readDirectory(kDebugDirectoryIndex, headers.debugDirectoryAddress, headers.debugDirectorySize);
+  readDirectory(kExceptionDirectoryIndex, headers.exceptionDirectoryAddress,
+                headers.exceptionDirectorySize);
   uint64_t section = optionalHeader + *optionalHeaderSize;
   for (uint32_t index = 0; index < *sectionCount; ++index, section += kSectionHeaderSize) {
     if (!HasBytes(image, section, kSectionHeaderSize)) {

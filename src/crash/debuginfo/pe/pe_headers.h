@@ -19,10 +19,13 @@ struct TPeSection {
 };
 
 struct TPeHeaders {
+  bool plus = false;  // PE32+: 64-bit code
   uint32_t exportDirectoryAddress = 0;
   uint32_t exportDirectorySize = 0;
   uint32_t debugDirectoryAddress = 0;
   uint32_t debugDirectorySize = 0;
+  uint32_t exceptionDirectoryAddress = 0;  // the function table of PE32+ images
+  uint32_t exceptionDirectorySize = 0;
   std::vector<TPeSection> sections;
 };
 

@@ -1,5 +1,7 @@
 #include "crash/modules/win32/loaded_image.h"
 
+#include <algorithm>
+
 #include "crash/hooking/win32/code_memory.h"
 
 namespace tessalo {
@@ -21,13 +23,25 @@ const IMAGE_NT_HEADERS* NtHeadersOf(const uint8_t* base) {
 
 }  // namespace
 
+size_t MappedImageSize(const void* base) {
+  MEMORY_BASIC_INFORMATION region{};
+  auto position = reinterpret_cast<const uint8_t*>(base);
+  while (VirtualQuery(position, &region, sizeof(region)) != 0 && region.AllocationBase == base &&
+         region.State == MEM_COMMIT && region.RegionSize != 0 &&
+         (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0) {
+    position = static_cast<const uint8_t*>(region.BaseAddress) + region.RegionSize;
+  }
+  return static_cast<size_t>(position - static_cast<const uint8_t*>(base));
+}
+
 std::span<const uint8_t> LoadedImageOf(HMODULE module) {
   auto base = reinterpret_cast<const uint8_t*>(module);
   const IMAGE_NT_HEADERS* nt = base != nullptr ? NtHeadersOf(base) : nullptr;
   if (nt == nullptr) {
     return {};
   }
-  return {base, nt->OptionalHeader.SizeOfImage};
+  // The header may have been altered since the load: only what is mapped counts.
+  return {base, std::min<size_t>(nt->OptionalHeader.SizeOfImage, MappedImageSize(base))};
 }
 
 std::filesystem::path ModuleFileName(HMODULE module) {

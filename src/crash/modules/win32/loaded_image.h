@@ -11,8 +11,12 @@
 
 namespace tessalo {
 
-// The image from its base up to its size of image; empty when the headers are damaged.
+// The image from its base up to its size of image, but never beyond the readable
+// committed memory of its allocation; empty when the headers are damaged.
 std::span<const uint8_t> LoadedImageOf(HMODULE module);
+
+// Bytes from base on that are committed, readable and of the allocation at base.
+size_t MappedImageSize(const void* base);
 
 // The module's file; empty when the module is no longer loaded.
 std::filesystem::path ModuleFileName(HMODULE module);

@@ -5,14 +5,18 @@
 //  - This test program itself, which carries the crash reporter's own units.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "crash/debuginfo/lookup/locate_address.h"
+#include "crash/modules/win32/current_faultlog_options.h"
 #include "crash/modules/win32/fault_modules_list.h"
+#include "crash/modules/win32/loaded_image.h"
 #include "demangled_name.h"
 
 namespace tessalo {
@@ -56,8 +60,21 @@ std::string UnitFileOf(const std::string& path) {
   return name.find('.') == std::string::npos ? name + kUnitSourceExtension : name;
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-  return text.rfind(prefix, 0) == 0;
+// Objects may come from a compiler cache that several checkouts share, and then name the
+// checkout that compiled them first: a source file is ours when its path from "src/" on
+// names a file of this tree.
+bool IsOwnSourceFile(const std::string& file) {
+  static std::map<std::string, bool> known;
+  const size_t at = file.rfind("/src/");
+  if (at == std::string::npos) {
+    return false;
+  }
+  auto [found, added] = known.try_emplace(file, false);
+  if (added) {
+    found->second = std::filesystem::exists(
+        TextPath(std::string("Z:") + TESSALO_SOURCE_DIR + file.substr(at + 1)));
+  }
+  return found->second;
 }
 
 bool SameRoutine(const CodeLocation& location, const std::string& function) {
@@ -88,7 +105,7 @@ TEST(ProgramLocationsTest, EveryRoutineOfTheProgramAsAddr2lineSeesIt) {
 
     // Our own source files must be known to the line; the reporter's own units stay
     // hidden; the prebuilt run-time libraries may be unknown, but never wrong.
-    const bool ownSource = StartsWith(entry.file, TESSALO_SOURCE_DIR) && entry.function != "??";
+    const bool ownSource = IsOwnSourceFile(entry.file) && entry.function != "??";
     const bool reporterUnit = ownSource && entry.file.find("/src/crash/") != std::string::npos;
     bool matches;
     if (reporterUnit) {
@@ -129,6 +146,23 @@ TEST(ProgramLocationsTest, ThisProgramNamesItsOwnRoutinesButHidesTheReporters) {
   LocateAddressFully(modules, reinterpret_cast<uint64_t>(&LocateAddressFully) + 2, reporter);
   EXPECT_EQ(reporter.detail, TLocationDetail::Module) << Describe(reporter);
   EXPECT_EQ(reporter.routineName, "");
+}
+
+TEST(ProgramLocationsTest, TheProgramsOptionsComeFromItsOwnEmbeddedData) {
+  TFaultModuleOptionsEx& options = CurrentFaultlogOptions();
+  EXPECT_TRUE(options.IsRunningModule());
+  EXPECT_EQ(options.ModuleHandle(), reinterpret_cast<uint64_t>(GetModuleHandleW(nullptr)));
+  // A few of the values that differ from the defaults in the stored options.
+  EXPECT_EQ(options.Data().dialogStyle, 3);
+  EXPECT_EQ(options.Data().reportParts, 12);
+  EXPECT_EQ(options.Data().mailMode, 1);
+  EXPECT_EQ(&FaultlogOptionsOfCode(reinterpret_cast<const void*>(&SampleRoutine)), &options)
+      << "one options object per module";
+  TFaultModuleInfo* self = FaultModules().FindByHandle(options.ModuleHandle());
+  ASSERT_NE(self, nullptr);
+  EXPECT_TRUE(self->hasEmbeddedData);
+  EXPECT_EQ(self->embeddedVersion, 6020);
+  EXPECT_GT(self->buildDate, 36526.0) << "built after 2000";
 }
 
 }  // namespace
