@@ -6,12 +6,12 @@ the function table (.pdata), four addresses inside it, as lines of
 
     location_reference.py <exe with DWARF> <output>
 """
+import os
 import re
-import subprocess
 import sys
 
-OBJDUMP = "x86_64-w64-mingw32-objdump"
-ADDR2LINE = "x86_64-w64-mingw32-addr2line"
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../support"))
+from addr2line_frames import image_base, outermost_frames, write_frames  # noqa: E402
 
 
 def function_table(headers):
@@ -33,34 +33,13 @@ def function_table(headers):
 
 
 def main(exe, output):
-    headers = subprocess.run([OBJDUMP, "-p", exe], check=True, capture_output=True,
-                             text=True).stdout
-    base = int(re.search(r"^ImageBase\s+([0-9a-fA-F]+)", headers, re.M).group(1), 16)
+    base, headers = image_base(exe)
     addresses = []
     for begin, end in function_table(headers):
         if end > begin:
             size = end - begin
             addresses += [begin, begin + size // 3, begin + 2 * size // 3, end - 1]
-    answer = subprocess.run([ADDR2LINE, "-a", "-f", "-i", "-C", "-e", exe], check=True,
-                            capture_output=True, text=True,
-                            input="".join(f"{a:x}\n" for a in addresses)).stdout
-    frames = {}
-    address = None
-    lines = answer.splitlines()
-    i = 0
-    while i < len(lines):
-        if re.fullmatch(r"0x[0-9a-f]+", lines[i]):
-            address = int(lines[i], 16)
-            i += 1
-            continue
-        function, place = lines[i], lines[i + 1]
-        place = re.sub(r" \(discriminator \d+\)$", "", place)
-        file, _, line = place.rpartition(":")
-        frames[address] = (function, file, int(line) if line.isdigit() else 0)
-        i += 2
-    with open(output, "w") as out:
-        for address, (function, file, line) in sorted(frames.items()):
-            out.write(f"{address - base:x}\t{function}\t{file}\t{line}\n")
+    write_frames(output, outermost_frames(exe, addresses, demangle=True), base)
 
 
 if __name__ == "__main__":

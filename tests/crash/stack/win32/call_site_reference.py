@@ -6,12 +6,13 @@ unstripped exe, as lines of
 
     call_site_reference.py <exe with DWARF> <output> <routine>...
 """
+import os
 import re
 import subprocess
 import sys
 
-OBJDUMP = "x86_64-w64-mingw32-objdump"
-ADDR2LINE = "x86_64-w64-mingw32-addr2line"
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../support"))
+from addr2line_frames import OBJDUMP, image_base, outermost_frames, write_frames  # noqa: E402
 
 
 def instruction_addresses(exe, routines):
@@ -31,34 +32,12 @@ def instruction_addresses(exe, routines):
 
 
 def main(exe, output, routines):
-    headers = subprocess.run([OBJDUMP, "-p", exe], check=True, capture_output=True,
-                             text=True).stdout
-    base = int(re.search(r"^ImageBase\s+([0-9a-fA-F]+)", headers, re.M).group(1), 16)
-    addresses = instruction_addresses(exe, set(routines))
-    missing = set(routines)
-    answer = subprocess.run([ADDR2LINE, "-a", "-f", "-i", "-e", exe], check=True,
-                            capture_output=True, text=True,
-                            input="".join(f"{a:x}\n" for a in addresses)).stdout
-    frames = {}
-    address = None
-    lines = answer.splitlines()
-    i = 0
-    while i < len(lines):
-        if re.fullmatch(r"0x[0-9a-f]+", lines[i]):
-            address = int(lines[i], 16)
-            i += 1
-            continue
-        function, place = lines[i], lines[i + 1]
-        place = re.sub(r" \(discriminator \d+\)$", "", place)
-        file, _, line = place.rpartition(":")
-        frames[address] = (function, file, int(line) if line.isdigit() else 0)  # last: outermost
-        missing.discard(function)
-        i += 2
+    base, _ = image_base(exe)
+    frames = outermost_frames(exe, instruction_addresses(exe, set(routines)), demangle=False)
+    missing = set(routines) - {function for function, _, _ in frames.values()}
     if missing:
         sys.exit(f"no instructions found for {sorted(missing)}")
-    with open(output, "w") as out:
-        for address, (function, file, line) in sorted(frames.items()):
-            out.write(f"{address - base:x}\t{function}\t{file}\t{line}\n")
+    write_frames(output, frames, base)
 
 
 if __name__ == "__main__":
