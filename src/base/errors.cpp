@@ -21,6 +21,12 @@ std::string InOutErrorText(unsigned long errorCode) {
   }
 }
 
+unsigned long InOutCodeOf(unsigned long platformError) {
+  constexpr unsigned long kHandleDiskFull = 39;
+  constexpr unsigned long kDiskFull = 112;
+  return platformError == kHandleDiskFull || platformError == kDiskFull ? 101 : platformError;
+}
+
 EInOutError::EInOutError(unsigned long errorCode)
     : std::runtime_error(InOutErrorText(errorCode)), errorCode_(errorCode) {}
 

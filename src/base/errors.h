@@ -24,4 +24,8 @@ class EInOutError : public std::runtime_error {
 
 std::string InOutErrorText(unsigned long errorCode);
 
+// The code an input/output error carries for a platform error code: a drive
+// that ran out of space is "Disk full" (101), however the platform words it.
+unsigned long InOutCodeOf(unsigned long platformError);
+
 }  // namespace tessalo

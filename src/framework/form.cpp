@@ -76,6 +76,9 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+  if (OnClose) {
+    OnClose(this);
+  }
   if (Application().MainForm() == this) {
     Application().Terminate();
   }
@@ -188,6 +191,7 @@ void TForm::DefineProperties(PropertyList& list) {
   list.AddInteger(
       "SnapBuffer", [this] { return snapBuffer_; }, [this](int64_t v) { snapBuffer_ = int(v); });
   list.AddEvent("OnCreate", [this](TNotifyEvent e) { OnCreate = std::move(e); });
+  list.AddEvent("OnClose", [this](TNotifyEvent e) { OnClose = std::move(e); });
   list.AddEvent("OnDestroy", [this](TNotifyEvent e) { OnDestroy = std::move(e); });
 }
 

@@ -42,6 +42,7 @@ class TForm : public TWinControl {
   void SetClientSize(Size size);
 
   void Show();
+  // Hides the form; closing the main form ends the message loop. OnClose runs first.
   void Close();
   // Runs OnDestroy; the owner calls it before deleting the form.
   void DoDestroy();
@@ -54,6 +55,7 @@ class TForm : public TWinControl {
   int SnapBuffer() const { return snapBuffer_; }
 
   TNotifyEvent OnCreate;
+  TNotifyEvent OnClose;
   TNotifyEvent OnDestroy;
 
  protected:

@@ -79,10 +79,16 @@ HWND RunningTessalo::Find(const std::string& className, const std::string& text)
 
 bool RunningTessalo::Close(DWORD* exitCode) {
   PostMessageA(mainWindow_, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
+  return WaitForEnd(10000, exitCode);
+}
+
+bool RunningTessalo::WaitForEnd(DWORD milliseconds, DWORD* exitCode) {
+  if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0) {
     return false;
   }
-  GetExitCodeProcess(process_.hProcess, exitCode);
+  if (exitCode != nullptr) {
+    GetExitCodeProcess(process_.hProcess, exitCode);
+  }
   return true;
 }
 

@@ -28,6 +28,8 @@ class RunningTessalo {
   HWND Find(const std::string& className, const std::string& text) const;
   // Closes the window as a user would; true when the process ended by itself.
   bool Close(DWORD* exitCode);
+  // True when the process has ended, at the latest after the time given.
+  bool WaitForEnd(DWORD milliseconds, DWORD* exitCode = nullptr);
 
  private:
   PROCESS_INFORMATION process_{};

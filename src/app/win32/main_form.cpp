@@ -33,6 +33,7 @@ void TMainForm::PublishHandlers() {
     Publish(name, [this, handler](TObject* sender) { (this->*handler)(sender); });
   };
   bind("FormCreate", &TMainForm::FormCreate);
+  bind("FormClose", &TMainForm::FormClose);
   bind("FormDestroy", &TMainForm::FormDestroy);
   bind("btnGenerateClick", &TMainForm::btnGenerateClick);
   bind("btnSpeedMeClick", &TMainForm::btnSpeedMeClick);

@@ -29,12 +29,15 @@ class TMainForm : public TForm {
 
   // Copies the saved settings into the controls, as a user's changes would.
   void LoadSettings();
+  // Writes the controls' state to the settings store.
+  void SaveSettings();
 
   // Size of one file from the size field and the unit buttons.
   int64_t FileSizeInBytes();
 
   // Handlers bound by the stored definition.
   void FormCreate(TObject* sender);
+  void FormClose(TObject* sender);
   void FormDestroy(TObject* sender);
   void btnGenerateClick(TObject* sender);
   void btnSpeedMeClick(TObject* sender);
@@ -146,6 +149,10 @@ class TMainForm : public TForm {
   TSpinEdit* spnBufData = nullptr;
   TLabel* lblInfo = nullptr;
   TImage* imgLogo2 = nullptr;
+
+ protected:
+  // The end of the Windows session closes the window as the user would.
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void PublishHandlers();

@@ -37,6 +37,10 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::FormDestroy(TObject*) {
+  SaveSettings();
+}
+
+void TMainForm::SaveSettings() {
   RegWriteInt(kSection, "ActivePageIndex", pagCrtl->ActivePageIndex());
   RegWriteInt(kSection, "spnNumberOfFile", spnNumberOfFile->Value());
   RegWriteInt(kSection, "spnSizeOfFile", spnSizeOfFile->Value());

@@ -10,6 +10,8 @@
 #include "base/errors.h"
 #include "base/win32/vorm_tpu.h"
 #include "drives/win32/critical_errors_suppressed.h"
+#include "drives/win32/scratch_folder.h"
+#include "drives/write_protection.h"
 #include "framework/handles.h"
 
 namespace tessalo {
@@ -27,6 +29,27 @@ std::optional<DriveSize> QueryRoot(const std::string& root) {
     return std::nullopt;
   }
   return DriveSize{static_cast<int64_t>(total.QuadPart), static_cast<int64_t>(available.QuadPart)};
+}
+
+// 0 when a temporary file can be created and removed in the folder; otherwise
+// the platform's answer.
+unsigned long WriteProbeError(const std::string& folder) {
+  char name[kNameBufferSize] = {};
+  SetLastError(ERROR_SUCCESS);
+  // The name comes back even when no file was made (Wine): the delete tells.
+  GetTempFileNameA(folder.c_str(), "RWRO", 0, name);
+  DWORD createError = GetLastError();
+  if (createError == ERROR_WRITE_PROTECT) {
+    return createError;
+  }
+  if (name[0] != '\0' && DeleteFileA(name)) {
+    return ERROR_SUCCESS;
+  }
+  DWORD deleteError = GetLastError();
+  if (createError != ERROR_SUCCESS) {
+    return createError;
+  }
+  return deleteError != ERROR_SUCCESS ? deleteError : ERROR_ACCESS_DENIED;
 }
 
 }  // namespace
@@ -59,20 +82,21 @@ bool DriveAccessible(char letter) {
   return code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES;
 }
 
-bool DriveIsWriteProtected(char letter) {
+bool DriveIsWriteProtected(char letter, TScratchFolder& scratch) {
   TCriticalErrorsSuppressed quiet;
   char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   if (upper < 'A' || upper > 'Z') {
     throw EAssertionFailed("Invalid drive specification");
   }
-  char name[kNameBufferSize] = {};
-  SetLastError(ERROR_SUCCESS);
-  GetTempFileNameA(DriveRoot(letter).c_str(), "RWRO", 0, name);
-  if (GetLastError() == ERROR_WRITE_PROTECT) {
-    return true;
+  unsigned long rootError = WriteProbeError(DriveRoot(letter));
+  unsigned long folderError = ERROR_SUCCESS;
+  if (NeedsScratchFolderProbe(rootError)) {
+    folderError = scratch.Create();
+    if (folderError == ERROR_SUCCESS) {
+      folderError = WriteProbeError(scratch.Path());
+    }
   }
-  // A file that could not be created cannot be deleted either: that counts too.
-  return !DeleteFileA(name);
+  return CountsAsWriteProtected(rootError, folderError);
 }
 
 int64_t DriveFreeBytes(char letter) {

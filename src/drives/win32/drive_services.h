@@ -17,9 +17,13 @@ bool DiskPresent(int driveNumber);
 bool DriveReady(char letter);
 // True when a search of the root folder succeeds or finds nothing.
 bool DriveAccessible(char letter);
-// True when a temporary file cannot be created and removed in the root folder.
+class TScratchFolder;
+
+// True when the drive answers a temporary file in its root folder with "write
+// protected", or refuses it for another reason and then also refuses one in
+// the scratch folder, which is created for that (see write_protection.h).
 // Throws EAssertionFailed for a character that is not a drive letter.
-bool DriveIsWriteProtected(char letter);
+bool DriveIsWriteProtected(char letter, TScratchFolder& scratch);
 // Free bytes available to the user; 0 when the drive is not accessible or not
 // ready, -1 when the last query fails.
 int64_t DriveFreeBytes(char letter);

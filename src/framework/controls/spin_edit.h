@@ -24,6 +24,9 @@ class TSpinEdit : public TEdit {
   void SetRange(int minValue, int maxValue);
   // The value clamped to the range (no range when both ends are equal).
   int CheckValue(int value) const;
+  // The typed number brought into the range, as a setting read during a run
+  // must be: the field itself corrects it only when it loses the focus.
+  int ValueInRange() const { return CheckValue(Value()); }
   void StepUp() { SetValue(SaturatedAdd(Value(), increment_)); }
   void StepDown() { SetValue(SaturatedAdd(Value(), -increment_)); }
   HWND UpDownHandle() const { return upDown_; }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/errors.h"
 #include "base/text_routines.h"
 #include "drives/free_space_text.h"
 
@@ -40,6 +41,11 @@ std::string WriteSpeedLine(int64_t megabytes, uint32_t elapsedMs, char decimalSe
 
 std::string ReadSpeedLine(long double megabytes, float seconds, char decimalSeparator) {
   return std::string(kIndent) + "Read speed: " + Speed(megabytes, seconds, 2, decimalSeparator);
+}
+
+std::string ReadFailedLine(unsigned long errorCode) {
+  return std::string(kIndent) + "Read speed: failed (" + InOutErrorText(InOutCodeOf(errorCode)) +
+         ")";
 }
 
 }  // namespace tessalo

@@ -22,4 +22,8 @@ std::string WriteSpeedLine(int64_t megabytes, uint32_t elapsedMs, char decimalSe
 // "          Read speed: 123.45MB/sec" for megabytes read in seconds.
 std::string ReadSpeedLine(long double megabytes, float seconds, char decimalSeparator);
 
+// "          Read speed: failed (File access denied)": the file could not be
+// read unbuffered, so nothing was measured.
+std::string ReadFailedLine(unsigned long errorCode);
+
 }  // namespace tessalo

@@ -53,18 +53,18 @@ void RunFreeSpaceWipe(const TWipeControls& c) {
     MsgError(kDiskNotReady);
     return;
   }
-  if (DriveIsWriteProtected(letter)) {
+  TScratchFolder scratch(std::string(1, letter) + ":\\wp_binary\\");
+  if (DriveIsWriteProtected(letter, scratch)) {
     MsgError(kDiskWriteProtected);
     return;
   }
-  TScratchFolder scratch(std::string(1, letter) + ":\\wp_binary\\");
   if (!scratch.Prepare()) {
     MsgError(kCannotWriteToDisk);
     return;
   }
 
   char separator = LocaleSeparators().decimal;
-  int64_t bufferMB = c.bufferMB->CheckValue(c.bufferMB->Value());
+  int64_t bufferMB = c.bufferMB->ValueInRange();
   // The pattern's length is fixed once; files never take more than it holds.
   int64_t patternLength = NextWipeFileBytes(bufferMB, UserFreeBytes(letter), kNoPatternYet);
   Pattern pattern = WipePattern(patternLength);

@@ -9,14 +9,8 @@
 namespace tessalo {
 
 namespace {
-
+// The run-time's code for a write that wrote less than asked.
 constexpr unsigned long kDiskFull = 101;
-
-// A disk that runs out of space is "Disk full", however the platform words it.
-unsigned long InOutCodeOf(DWORD error) {
-  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? kDiskFull : error;
-}
-
 }  // namespace
 
 HANDLE CreateGeneratedFile(const std::string& path) {

@@ -28,10 +28,9 @@ void RunGeneration(const TGenerationControls& c, int64_t fileSize) {
   int count = c.numberOfFiles->Value();
   for (int index = 1; index <= count; ++index) {
     uint32_t state = RandomState();
-    std::string name =
-        GeneratedFileName(c.outputFolder->Text(), c.randomName->Checked(),
-                          static_cast<uint32_t>(index), c.namePattern->Text(),
-                          c.extension->Text(), state);
+    std::string name = GeneratedFileName(c.outputFolder->Text(), c.randomName->Checked(),
+                                         static_cast<uint32_t>(index), c.namePattern->Text(),
+                                         c.extension->Text(), state);
     SetRandomState(state);
     Application().ProcessMessages();
 
@@ -42,7 +41,7 @@ void RunGeneration(const TGenerationControls& c, int64_t fileSize) {
       content.text = c.fillText->Text();
     }
     content.mode = ContentModeOf(c.randomContent->Checked(), content.text);
-    auto bufferBytes = [&] { return int64_t{c.bufferKB->Value()} * 1024; };
+    auto bufferBytes = [&] { return int64_t{c.bufferKB->ValueInRange()} * 1024; };
     auto afterChunk = [&](int64_t written) {
       Application().ProcessMessages();
       if (CancelRequested) {

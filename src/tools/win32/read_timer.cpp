@@ -34,11 +34,11 @@ class TAlignedChunk {
 
 }  // namespace
 
-float MeasureReadTime(const std::string& fileName) {
+TReadTime MeasureReadTime(const std::string& fileName) {
   UniqueFile file(CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr));
   if (!file) {
-    return 0;
+    return {false, GetLastError(), 0};
   }
   // Each chunk lands in the same buffer: memory stays the same for any file size.
   TAlignedChunk chunk;
@@ -47,14 +47,14 @@ float MeasureReadTime(const std::string& fileName) {
   for (;;) {
     DWORD read = 0;
     if (!ReadFile(file.Get(), chunk.Data(), kChunkBytes, &read, nullptr)) {
-      throw EInOutError(GetLastError());
+      throw EInOutError(InOutCodeOf(GetLastError()));
     }
     if (read == 0) {
       break;
     }
   }
   DWORD t1 = timeGetTime();
-  return static_cast<float>((t1 - t0) * 0.001);
+  return {true, 0, static_cast<float>((t1 - t0) * 0.001)};
 }
 
 }  // namespace tessalo

@@ -6,8 +6,15 @@
 
 namespace tessalo {
 
+struct TReadTime {
+  bool opened = false;
+  unsigned long openError = 0;  // the platform's code when the file could not be opened
+  float seconds = 0;
+};
+
 // Seconds taken to read the whole file unbuffered, in chunks of at most
-// 61440 bytes; 0 when the file cannot be opened. Read errors raise EInOutError.
-float MeasureReadTime(const std::string& fileName);
+// 61440 bytes. A file that cannot be opened so is no measurement: `opened` is
+// false. Read errors raise EInOutError.
+TReadTime MeasureReadTime(const std::string& fileName);
 
 }  // namespace tessalo

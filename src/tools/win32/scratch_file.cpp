@@ -14,7 +14,7 @@ UniqueFile CreateScratchFile(const std::string& name) {
   UniqueFile file(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
-    throw EInOutError(GetLastError());
+    throw EInOutError(InOutCodeOf(GetLastError()));
   }
   return file;
 }
@@ -23,7 +23,7 @@ void WriteScratchData(HANDLE file, const uint8_t* buffer, size_t bufferBytes, in
   for (uint32_t request : WriteRequests(totalBytes, static_cast<int64_t>(bufferBytes))) {
     DWORD written = 0;
     if (!WriteFile(file, buffer, request, &written, nullptr)) {
-      throw EInOutError(GetLastError());
+      throw EInOutError(InOutCodeOf(GetLastError()));
     }
     if (written != request) {
       throw EInOutError(kDiskFull);
@@ -33,7 +33,7 @@ void WriteScratchData(HANDLE file, const uint8_t* buffer, size_t bufferBytes, in
 
 void CloseScratchFile(UniqueFile& file) {
   if (!CloseHandle(file.Release())) {
-    throw EInOutError(GetLastError());
+    throw EInOutError(InOutCodeOf(GetLastError()));
   }
 }
 

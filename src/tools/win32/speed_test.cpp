@@ -64,11 +64,6 @@ class TDoneAtTheEnd {
   bool cancelled_ = false;
 };
 
-// A typed value outside the field's range counts as the nearest one in it.
-int64_t SettingValue(TSpinEdit* spin) {
-  return spin->CheckValue(spin->Value());
-}
-
 void RepaintNow(TControl* control) {
   TWinControl* top = control->Parent();
   while (top != nullptr && top->Parent() != nullptr) {
@@ -87,7 +82,7 @@ uint32_t TimedWrite(const std::string& fileName, const std::vector<uint8_t>& buf
   DWORD t0 = timeGetTime();
   WriteScratchData(file.Get(), buffer.data(), buffer.size(), totalBytes);
   if (!FlushFileBuffers(file.Get())) {
-    throw EInOutError(GetLastError());
+    throw EInOutError(InOutCodeOf(GetLastError()));
   }
   CloseScratchFile(file);
   DWORD t1 = timeGetTime();
@@ -120,14 +115,14 @@ void RunSpeedTest(const TSpeedTestControls& c) {
     return;
   }
   std::string fileName = scratch.Path() + "SpeedTest.bin";
-  int64_t totalBytes = SettingValue(c.testSizeMB) * kBytesPerMB;
+  int64_t totalBytes = int64_t{c.testSizeMB->ValueInRange()} * kBytesPerMB;
   if (totalBytes > freeBytes) {
     MsgWarning(kNotEnoughSpaceForSpeedTest);
     return;
   }
   std::vector<uint8_t> buffer(static_cast<size_t>(BoundedBufferBytes(totalBytes)));
   uint32_t writeMs = TimedWrite(fileName, buffer, totalBytes);
-  c.log->AppendLine(WriteSpeedLine(SettingValue(c.testSizeMB), writeMs, separator));
+  c.log->AppendLine(WriteSpeedLine(int64_t{c.testSizeMB->ValueInRange()}, writeMs, separator));
 
   Application().ProcessMessages();
   if (CancelRequested) {
@@ -140,9 +135,10 @@ void RunSpeedTest(const TSpeedTestControls& c) {
   if (fileBytes < 0) {
     return;
   }
-  float seconds = MeasureReadTime(fileName);
-  c.log->AppendLine(
-      ReadSpeedLine(fileBytes / static_cast<long double>(kBytesPerMB), seconds, separator));
+  TReadTime read = MeasureReadTime(fileName);
+  c.log->AppendLine(read.opened ? ReadSpeedLine(fileBytes / static_cast<long double>(kBytesPerMB),
+                                                read.seconds, separator)
+                                : ReadFailedLine(read.openError));
 }
 
 }  // namespace tessalo

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "dialog_watcher.h"
 #include "drives/win32/drive_services.h"
+#include "drives/win32/scratch_folder.h"
 #include "test_drives.h"
 
 namespace tessalo::testing {
@@ -40,7 +41,11 @@ TEST_F(DriveServicesTest, DrivesAnswerAsTheirMediaAllow) {
     EXPECT_EQ(DriveReady(upper), c.ready);
     EXPECT_EQ(DiskPresent(DriveNumber(c.letter)), c.ready);
     EXPECT_EQ(DriveAccessible(c.letter), c.accessible);
-    EXPECT_EQ(DriveIsWriteProtected(c.letter), c.writeProtected);
+    {
+      TScratchFolder scratch(Root(c.letter) + "wp_binary\\");
+      EXPECT_EQ(DriveIsWriteProtected(c.letter, scratch), c.writeProtected);
+    }
+    EXPECT_FALSE(FolderExists(Root(c.letter) + "wp_binary")) << "the probe's folder stayed";
     EXPECT_EQ(VolumeLabelOf(c.letter), c.lowerLabel);
     EXPECT_EQ(VolumeLabelOf(upper), c.upperLabel);
     EXPECT_EQ(FolderEntries(Root(c.letter) + "RWRO*"), std::vector<std::string>{})
@@ -72,10 +77,18 @@ TEST_F(DriveServicesTest, DriveQueriesPutThePreviousErrorModeBack) {
       {"DiskPresent", [] { DiskPresent(DriveNumber(kNotReadyDrive)); }},
       {"DriveReady", [] { DriveReady(kScratchDrive); }},
       {"DriveAccessible", [] { DriveAccessible(kNotReadyDrive); }},
-      {"DriveIsWriteProtected", [] { DriveIsWriteProtected(kReadOnlyDrive); }},
+      {"DriveIsWriteProtected",
+       [] {
+         TScratchFolder scratch(std::string(1, kReadOnlyDrive) + ":\\wp_binary\\");
+         DriveIsWriteProtected(kReadOnlyDrive, scratch);
+       }},
       {"DriveFreeBytes", [] { DriveFreeBytes(kScratchDrive); }},
       {"VolumeLabelOf", [] { VolumeLabelOf(kNotReadyDrive); }},
-      {"not a drive letter", [] { EXPECT_THROW(DriveIsWriteProtected('1'), EAssertionFailed); }},
+      {"not a drive letter",
+       [] {
+         TScratchFolder scratch("1:\\wp_binary\\");
+         EXPECT_THROW(DriveIsWriteProtected('1', scratch), EAssertionFailed);
+       }},
   };
   for (const Call& call : calls) {
     SCOPED_TRACE(call.name);
@@ -87,7 +100,8 @@ TEST_F(DriveServicesTest, DriveQueriesPutThePreviousErrorModeBack) {
 
 TEST_F(DriveServicesTest, AnythingButALetterIsAProgrammingError) {
   try {
-    DriveIsWriteProtected('?');
+    TScratchFolder scratch("?:\\wp_binary\\");
+    DriveIsWriteProtected('?', scratch);
     FAIL() << "no assertion";
   } catch (const EAssertionFailed& error) {
     EXPECT_STREQ(error.what(), "Invalid drive specification");

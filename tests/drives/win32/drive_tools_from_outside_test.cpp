@@ -82,9 +82,13 @@ class DriveToolsFromOutside : public ::testing::Test {
     ClearDrive(kScratchDrive);
     presentDrives_ = PresentDrives();
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Orq\\Plovik");
+    Start();
+  }
+  void Start() {
     tessalo_ = std::make_unique<RunningTessalo>();
     ASSERT_NE(tessalo_->MainWindow(), nullptr);
     GetWindowThreadProcessId(tessalo_->MainWindow(), &processId_);
+    status_ = nullptr;
     // The main window shows up before its controls are all made.
     for (int i = 0; i < 200 && (status_ == nullptr || Page("Settings") == nullptr); ++i) {
       Wait(50);
@@ -355,6 +359,119 @@ TEST_F(DriveToolsFromOutside, TheDiskSpaceTabShowsOneBarPerDriveWithItsHint) {
     }
   }
   EXPECT_EQ(hint, "[Drive P:]   0.74GB of 1GB free.");
+}
+
+// A saved setting, or -1 when there is none.
+int SavedInt(const char* name) {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Orq\\Plovik", name, RRF_RT_REG_DWORD, nullptr,
+                   &value, &size) != ERROR_SUCCESS) {
+    return -1;
+  }
+  return static_cast<int>(value);
+}
+
+bool IsProgress(const std::string& status) {
+  return status.rfind("Pass: ", 0) == 0;
+}
+
+class EndingDuringAWipe : public DriveToolsFromOutside {
+ protected:
+  // A wipe that would run for a long while: 64 passes in 1 MB files.
+  void StartLongWipe() {
+    HWND page = Page("Data wipe");
+    ChooseDrive(page, kScratchDrive);
+    Type(ChildOf(page, "Edit"), "64");
+    Type(SettingOf("Data wipe"), "1");
+    Press(page, "Wipe free space");
+    ASSERT_TRUE(IsProgress(WatchStatus(IsProgress).back())) << "the wipe did not start";
+  }
+  // The status texts until the process ends (none when it ends at once),
+  // with a generous bound; `ended` tells whether it did.
+  std::vector<std::string> StatusUntilTheEnd(bool& ended) {
+    std::vector<std::string> seen;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      std::string text = WindowText(status_);
+      if (!text.empty() && (seen.empty() || seen.back() != text)) {
+        seen.push_back(text);
+      }
+      ended = tessalo_->WaitForEnd(20);
+    }
+    return seen;
+  }
+  // The file being written when the window heard of the end is the last: its
+  // progress may still show (the status read before may be one file behind).
+  static void ExpectNoFurtherFile(const std::string& lastBefore,
+                                  const std::vector<std::string>& after) {
+    std::vector<std::string> progress;
+    for (const std::string& text : after) {
+      if (IsProgress(text) && text != lastBefore) {
+        progress.push_back(text);
+      }
+    }
+    EXPECT_LE(progress.size(), 1u) << "the wipe went on up to: " << progress.back();
+  }
+};
+
+TEST_F(EndingDuringAWipe, ClosingTheWindowCancelsTheWipeRemovesItsFilesAndSavesTheSettings) {
+  int64_t freeBefore = FreeBytesOf(kScratchDrive);
+  StartLongWipe();
+  std::string lastBefore = WindowText(status_);
+  PostMessageA(tessalo_->MainWindow(), WM_CLOSE, 0, 0);
+  bool ended = false;
+  std::vector<std::string> after = StatusUntilTheEnd(ended);
+
+  ASSERT_TRUE(ended) << "the process goes on after its window was closed";
+  ExpectNoFurtherFile(lastBefore, after);
+  EXPECT_EQ(DriveEntries(kScratchDrive), std::vector<std::string>{});
+  EXPECT_EQ(FreeBytesOf(kScratchDrive), freeBefore);
+  EXPECT_EQ(TrashEntries(), std::vector<std::string>{});
+  EXPECT_EQ(SavedInt("spnPass"), 64);
+}
+
+TEST_F(EndingDuringAWipe, TheEndOfTheSessionCancelsTheWipeAndSavesTheSettingsBeforeItEnds) {
+  int64_t freeBefore = FreeBytesOf(kScratchDrive);
+  StartLongWipe();
+  std::string lastBefore = WindowText(status_);
+  // As Windows does when the user logs off: first the question, then the end.
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutA(tessalo_->MainWindow(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
+                                10000, &answer),
+            0);
+  EXPECT_NE(answer, 0u) << "the program may not refuse the end of the session";
+  ASSERT_NE(SendMessageTimeoutA(tessalo_->MainWindow(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000,
+                                &answer),
+            0);
+  // From here on Windows may end the process at any moment.
+  EXPECT_EQ(SavedInt("spnPass"), 64) << "the settings were not saved in time";
+
+  bool ended = false;
+  std::vector<std::string> after = StatusUntilTheEnd(ended);
+  ASSERT_TRUE(ended) << "the process goes on after the end of the session";
+  ExpectNoFurtherFile(lastBefore, after);
+  EXPECT_EQ(DriveEntries(kScratchDrive), std::vector<std::string>{});
+  EXPECT_EQ(FreeBytesOf(kScratchDrive), freeBefore);
+}
+
+TEST_F(EndingDuringAWipe, TheNextWipeTakesBackWhatAKilledOneLeft) {
+  int64_t freeBefore = FreeBytesOf(kScratchDrive);
+  StartLongWipe();
+  tessalo_.reset();  // killed, as by the task manager or a power cut
+  ASSERT_EQ(DriveEntries(kScratchDrive), std::vector<std::string>{"wp_binary"});
+  ASSERT_NE(FolderEntries(std::string(1, kScratchDrive) + ":\\wp_binary\\").size(), 0u);
+
+  Start();
+  HWND page = Page("Data wipe");
+  ChooseDrive(page, kScratchDrive);
+  Type(ChildOf(page, "Edit"), "1");
+  Type(SettingOf("Data wipe"), "8");
+  Press(page, "Wipe free space");
+  ASSERT_EQ(WatchStatus([](const std::string& s) { return s == "Done"; }).back(), "Done");
+  EXPECT_EQ(DriveEntries(kScratchDrive), std::vector<std::string>{});
+  EXPECT_EQ(FreeBytesOf(kScratchDrive), freeBefore);
 }
 
 }  // namespace

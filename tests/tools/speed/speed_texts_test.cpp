@@ -47,5 +47,10 @@ TEST(SpeedTexts, SpeedsAreCutToOneAndTwoDecimals) {
   }
 }
 
+TEST(SpeedTexts, AReadThatCouldNotStartIsLoggedAsAFailure) {
+  EXPECT_EQ(ReadFailedLine(5), "          Read speed: failed (File access denied)");
+  EXPECT_EQ(ReadFailedLine(32), "          Read speed: failed (I/O error 32)");
+}
+
 }  // namespace
 }  // namespace tessalo

@@ -73,13 +73,14 @@ TEST_F(GenerationTest, PatternFilesCarryTheGeneratorsBytesAcrossChunksAndFiles) 
   SetRandomState(0xC0FFEEu);
   uint32_t expected = 0xC0FFEEu;
   Generate(3, 2500);  // two full chunks and a half one per file
-  EXPECT_EQ(FileNames(folder_), (std::vector<std::string>{"AutoGen1.Bin", "AutoGen2.Bin",
-                                                          "AutoGen3.Bin"}));
+  EXPECT_EQ(FileNames(folder_),
+            (std::vector<std::string>{"AutoGen1.Bin", "AutoGen2.Bin", "AutoGen3.Bin"}));
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(ReadBytes(folder_ / ("AutoGen" + std::to_string(i) + ".Bin")), Draws(expected, 2500))
         << "file " << i;
   }
-  EXPECT_TRUE(std::regex_match(form_->StatusBar->SimpleText(), std::regex(R"(Done in \d+(\.\d)? sec)")))
+  EXPECT_TRUE(
+      std::regex_match(form_->StatusBar->SimpleText(), std::regex(R"(Done in \d+(\.\d)? sec)")))
       << form_->StatusBar->SimpleText();
   EXPECT_FALSE(form_->btnCancel->Visible());
   EXPECT_EQ(Screen().Cursor(), crDefault);
@@ -138,6 +139,40 @@ TEST_F(GenerationTest, TextLongerThanTheBufferStillFillsTheExactSize) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     ASSERT_EQ(bytes[i], static_cast<uint8_t>(text[i % text.size()])) << i;
   }
+}
+
+TEST_F(GenerationTest, BufferSizesTypedOutsideTheRangeCountAsTheNearestSize) {
+  // Typed while the field has the focus, the text is not yet corrected: 0 and
+  // negative sizes count as 1 KB, a size above the range as 102400 KB.
+  DialogWatcher dialogs;
+  int chunks = 0;
+  TStatusBar* bar = form_->StatusBar;
+  bar->WindowProc = [&, original = bar->WindowProc](UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == SB_SETTEXTA && LOBYTE(wParam) == SB_SIMPLEID &&
+        std::string(reinterpret_cast<const char*>(lParam)).find(" of ") != std::string::npos &&
+        ++chunks == 100) {
+      // A buffer of no bytes would write nothing, forever.
+      PostMessageA(form_->btnCancel->Handle(), BM_CLICK, 0, 0);
+    }
+    return original(message, wParam, lParam);
+  };
+  struct Case {
+    const char* typed;
+    int chunks;
+  } cases[] = {{"0", 3}, {"-5", 3}, {"200000", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    chunks = 0;
+    form_->spnBuf1->SetText(c.typed);
+    SetRandomState(9);
+    uint32_t expected = 9;
+    Generate(1, 2500);
+    EXPECT_EQ(ReadBytes(folder_ / "AutoGen1.Bin"), Draws(expected, 2500));
+    EXPECT_EQ(chunks, c.chunks);
+    EXPECT_TRUE(std::regex_match(form_->StatusBar->SimpleText(), std::regex(R"(Done in .*)")))
+        << form_->StatusBar->SimpleText();
+  }
+  EXPECT_TRUE(dialogs.Seen().empty()) << dialogs.Seen()[0].text;
 }
 
 TEST_F(GenerationTest, EmptyFillTextIsRefusedAndWritesNothing) {

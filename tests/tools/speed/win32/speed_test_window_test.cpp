@@ -145,11 +145,64 @@ TEST_F(SpeedTestWindowTest, AFailingCreateEndsTheTestWithThePlatformsError) {
     form_->btnSpeedMeClick(form_->btnSpeedMe);
     FAIL() << "no error";
   } catch (const EInOutError& error) {
-    EXPECT_EQ(error.ErrorCode(), 112u) << error.what();  // ERROR_DISK_FULL: no inode left
+    // No inode left: the platform's "disk full" (112) reads as the run-time's.
+    EXPECT_STREQ(error.what(), "Disk full");
   }
   EXPECT_EQ(FolderEntries(Root(kNoInodeDrive)), std::vector<std::string>{});
   EXPECT_EQ(form_->StatusBar->SimpleText(), "Done");
   ExpectIdle();
+}
+
+TEST_F(SpeedTestWindowTest, AFileThatCannotBeReadUnbufferedIsLoggedAsAFailure) {
+  // Another program opens the file for writing just before the read: its size
+  // can still be asked, the unbuffered read cannot open it (sharing violation).
+  std::string file = Root(kScratchDrive) + "speedtest\\SpeedTest.bin";
+  HANDLE holder = INVALID_HANDLE_VALUE;
+  bool held = false;
+  TStatusBar* bar = form_->StatusBar;
+  bar->WindowProc = [&, original = bar->WindowProc](UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == SB_SETTEXTA &&
+        std::string(reinterpret_cast<const char*>(lParam)) == "Reading...") {
+      holder = CreateFileA(file.c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      held = holder != INVALID_HANDLE_VALUE;
+    }
+    return original(message, wParam, lParam);
+  };
+  TVormMemo* log = form_->mmoSpeed;
+  log->WindowProc = [&, original = log->WindowProc](UINT message, WPARAM wParam, LPARAM lParam) {
+    // The other program lets go once the read is over.
+    if (message == EM_REPLACESEL && holder != INVALID_HANDLE_VALUE) {
+      CloseHandle(holder);
+      holder = INVALID_HANDLE_VALUE;
+    }
+    return original(message, wParam, lParam);
+  };
+  Run(kScratchDrive, 2);
+
+  ASSERT_TRUE(held) << "the file was not there to hold";
+  EXPECT_EQ(holder, INVALID_HANDLE_VALUE) << "still held after the test";
+  std::vector<std::string> lines = Log();
+  ASSERT_EQ(lines.size(), 9u) << form_->mmoSpeed->Text();
+  EXPECT_TRUE(std::regex_match(lines[7], kWriteLine)) << lines[7];
+  EXPECT_EQ(lines[8], "          Read speed: failed (I/O error 32)");
+  EXPECT_EQ(form_->StatusBar->SimpleText(), "Done");
+  ExpectIdle();
+  // Not checked: under Wine the clean-up so soon after the other program let
+  // go still finds the file in use (a delete a moment later works).
+}
+
+TEST_F(SpeedTestWindowTest, ASizeTypedBelowItsRangeTestsTheSmallestSize) {
+  // Typed while the field has the focus, the text is not yet corrected.
+  ASSERT_TRUE(form_->drvSpeed->SetDrive(kScratchDrive));
+  form_->spnBuf2->SetText("-8");
+  Click(form_->btnSpeedMe);
+  std::vector<std::string> lines = Log();
+  ASSERT_EQ(lines.size(), 9u) << form_->mmoSpeed->Text();
+  EXPECT_TRUE(std::regex_match(lines[7], kWriteLine)) << lines[7];
+  EXPECT_TRUE(std::regex_match(lines[8], kReadLine)) << lines[8];
+  EXPECT_EQ(form_->StatusBar->SimpleText(), "Done");
 }
 
 TEST_F(SpeedTestWindowTest, ChoosingADriveShowsItsFreeSpace) {

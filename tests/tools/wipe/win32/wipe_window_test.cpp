@@ -11,6 +11,7 @@
 #include "base/random_generator.h"
 #include "base/win32/busy_state.h"
 #include "drives/win32/drive_combo_box.h"
+#include "drives/win32/scratch_folder.h"
 #include "main_form_fixture.h"
 #include "test_drives.h"
 
@@ -44,7 +45,7 @@ class WipeWindowTest : public MainFormTest {
     ClearDrive(kScratchDrive);
   }
   void Record(const std::string& text) {
-    StatusStep step{text, FolderEntries(scratchFolder_), -1};
+    StatusStep step{text, ScratchFiles(), -1};
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (GetFileAttributesExA((scratchFolder_ + "1").c_str(), GetFileExInfoStandard, &data)) {
       step.firstFileBytes = (int64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
@@ -53,6 +54,12 @@ class WipeWindowTest : public MainFormTest {
     if (onStatus_) {
       onStatus_(step);
     }
+  }
+  // What the wipe wrote, without the folder's marker.
+  std::vector<std::string> ScratchFiles() const {
+    std::vector<std::string> files = FolderEntries(scratchFolder_);
+    std::erase(files, std::string(kScratchMarkerName));
+    return files;
   }
   void Wipe(char drive, int passes, int bufferMB) {
     ASSERT_TRUE(form_->drvWipe->SetDrive(drive));
@@ -166,6 +173,19 @@ TEST_F(WipeWindowTest, CancelRemovesTheFolderAfterTheFileAndStartsNoFurtherPass)
   ExpectIdle();
 }
 
+TEST_F(WipeWindowTest, ABufferTypedAsZeroWipesWithTheSmallestBuffer) {
+  // Typed while the field has the focus, the text is not yet corrected.
+  int64_t freeBefore = FreeBytesOf(kScratchDrive);
+  ASSERT_TRUE(form_->drvWipe->SetDrive(kScratchDrive));
+  form_->spnPass->SetValue(1);
+  form_->spnBufData->SetText("0");
+  Click(form_->btnWipe);
+  std::vector<std::string> expected = ExpectedPass(1, freeBefore, 1);
+  expected.push_back("Done");
+  EXPECT_EQ(Progress(), expected);
+  EXPECT_EQ(DriveEntries(kScratchDrive), std::vector<std::string>{});
+}
+
 TEST_F(WipeWindowTest, DrivesThatCannotBeWipedSayWhyAndWriteNothing) {
   struct Case {
     char drive;
@@ -195,7 +215,8 @@ TEST_F(WipeWindowTest, AFailingCreateEndsTheWipeWithThePlatformsError) {
     form_->btnWipeClick(form_->btnWipe);
     FAIL() << "no error";
   } catch (const EInOutError& error) {
-    EXPECT_EQ(error.ErrorCode(), 112u) << error.what();  // ERROR_DISK_FULL: no inode left
+    // No inode left: the platform's "disk full" (112) reads as the run-time's.
+    EXPECT_STREQ(error.what(), "Disk full");
   }
   EXPECT_EQ(FolderEntries(std::string(1, kNoInodeDrive) + ":\\"), std::vector<std::string>{});
   ExpectIdle();
