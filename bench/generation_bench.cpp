@@ -1,6 +1,8 @@
 // Throughput of the generation run's file writer for the three content modes,
 // next to the raw write speed of the same folder (zero bytes, the same chunk
-// size, one write per chunk), measured in the same run.
+// size, one write per chunk), measured in the same run; and the byte
+// generator alone, in bytes per processor cycle, against what its
+// instructions allow.
 //   generation_bench.exe [folder] [megabytes per file]
 
 #include <windows.h>
@@ -12,6 +14,8 @@
 
 #include "base/random_generator.h"
 #include "framework/handles.h"
+#include "tools/generation/chunk_source.h"
+#include "tools/generation/random_fill.h"
 #include "tools/win32/generated_file_writer.h"
 
 using namespace tessalo;
@@ -19,29 +23,117 @@ using namespace tessalo;
 namespace {
 
 constexpr int64_t kBufferBytes = 10240 * 1024;  // the default buffer setting
+// Files of each mode; the machine is shared, so take the median of many.
+constexpr int kRounds = 9;
 
-double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
-  LARGE_INTEGER frequency;
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Now() {
+  LARGE_INTEGER counter, frequency;
+  QueryPerformanceCounter(&counter);
   QueryPerformanceFrequency(&frequency);
-  return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+  return double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+// The core's clock: a chain of dependent additions runs at one a cycle. The
+// fastest of many short runs is the one no other program interrupted.
+double CyclesPerSecond() {
+  constexpr unsigned long kRounds = 250000;  // four additions each
+  double best = 1e9;
+  for (int run = 0; run < 200; ++run) {
+    unsigned long rounds = kRounds;
+    unsigned long sum = 0;
+    double start = Now();
+    asm volatile(
+        "1:\n\t"
+        "add $1, %0\n\t"
+        "add $1, %0\n\t"
+        "add $1, %0\n\t"
+        "add $1, %0\n\t"
+        "sub $1, %1\n\t"
+        "jnz 1b"
+        : "+r"(sum), "+r"(rounds));
+    best = std::min(best, Now() - start);
+  }
+  return 4.0 * kRounds / best;
+}
+
+// What a path's instructions allow: its vector instructions per block of
+// bytes, four of them a cycle (the vector pipes of current x86 cores). Counted
+// in the kernels' inner loops (random_fill_avx2.cpp, random_fill_avx512.cpp);
+// the portable path is the compiler's code, so it has no such count.
+struct TPathBudget {
+  TFillPath path;
+  int instructionsPerBlock;  // stores not counted: they have ports of their own
+  int blockBytes;
+};
+constexpr TPathBudget kBudgets[] = {
+    // Per 8 vectors of lanes: multiply, add, shift, subtract, shift each; two
+    // times two 32-to-16 packs, a 16-to-8 pack, a permute, an add and a minimum.
+    {TFillPath::Avx2, 8 * 5 + 2 * 6, 64},
+    // Per 8 vectors of lanes: multiply, add, shift, subtract each; two times
+    // two byte permutes, a blend, an add and a minimum.
+    {TFillPath::Avx512, 8 * 4 + 2 * 5, 128},
+};
+constexpr int kVectorPipes = 4;
+
+// Bytes a cycle of one path filling a buffer that stays in the core's cache.
+double GeneratorBytesPerCycle(TFillPath path, double cyclesPerSecond) {
+  std::vector<uint8_t> buffer(256 * 1024);
+  uint32_t state = 1;
+  double best = 1e9;
+  for (int run = 0; run < 500; ++run) {
+    double start = Now();
+    for (int i = 0; i < 4; ++i) {
+      FillRandomBytesOn(path, buffer.data(), buffer.size(), state);
+    }
+    best = std::min(best, Now() - start);
+  }
+  return 4.0 * double(buffer.size()) / best / cyclesPerSecond;
+}
+
+void ReportGenerator(double cyclesPerSecond) {
+  std::printf("core clock %.2f GHz (a chain of dependent additions)\n", cyclesPerSecond / 1e9);
+  std::printf("generator alone, one core, buffer in cache (fastest of 500 runs):\n");
+  for (TFillPath path : {TFillPath::Portable, TFillPath::Avx2, TFillPath::Avx512}) {
+    if (!CanUseFillPath(path)) {
+      std::printf("  %-9s not available on this processor\n", FillPathName(path));
+      continue;
+    }
+    double measured = GeneratorBytesPerCycle(path, cyclesPerSecond);
+    std::printf("  %-9s %5.2f bytes/cycle %6.1f GB/s", FillPathName(path), measured,
+                measured * cyclesPerSecond / 1e9);
+    for (const TPathBudget& budget : kBudgets) {
+      if (budget.path == path) {
+        double limit = double(budget.blockBytes) * kVectorPipes / budget.instructionsPerBlock;
+        std::printf(
+            "   limit %5.2f bytes/cycle (%d vector instructions per %d bytes, %d a cycle):"
+            " %3.0f%% of it",
+            limit, budget.instructionsPerBlock, budget.blockBytes, kVectorPipes,
+            100.0 * measured / limit);
+      }
+    }
+    std::printf("%s\n", path == FastestFillPath() ? "   <- used" : "");
+  }
 }
 
 // MB/s of writing one file of `size` bytes with `write`, file creation and close included.
 template <typename WriteFn>
 double Measure(const std::string& path, int64_t size, WriteFn write) {
-  LARGE_INTEGER start, end;
-  QueryPerformanceCounter(&start);
+  double start = Now();
   {
     UniqueFile file(CreateGeneratedFile(path));
     write(file.Get());
   }
-  QueryPerformanceCounter(&end);
+  double seconds = Now() - start;
   DeleteFileA(path.c_str());
-  return double(size) / 1048576.0 / Seconds(start, end);
+  return double(size) / 1048576.0 / seconds;
 }
 
-double RawWrite(const std::string& path, int64_t size) {
-  std::vector<uint8_t> zeros(kBufferBytes, 0);
+double RawWrite(const std::string& path, int64_t size, const std::vector<uint8_t>& zeros) {
   return Measure(path, size, [&](HANDLE file) {
     for (int64_t written = 0; written < size;) {
       int64_t chunk = std::min<int64_t>(kBufferBytes, size - written);
@@ -51,12 +143,13 @@ double RawWrite(const std::string& path, int64_t size) {
   });
 }
 
-double Generate(const std::string& path, int64_t size, TContentMode mode, const std::string& text) {
-  std::vector<uint8_t> buffer;
+// One file of a run; `chunks` lives for the run, as in the generation run.
+double Generate(const std::string& path, int64_t size, TContentMode mode, const std::string& text,
+                TChunkSource& chunks) {
   TFileContent content{size, mode, text};
   return Measure(path, size, [&](HANDLE file) {
-    WriteFileContent(file, content, [] { return kBufferBytes; }, [](int64_t) { return true; },
-                     buffer);
+    WriteFileContent(
+        file, content, [] { return kBufferBytes; }, [](int64_t) { return true; }, chunks);
   });
 }
 
@@ -77,6 +170,9 @@ int main(int argc, char** argv) {
   }
   SetRandomState(12345);
 
+  double cyclesPerSecond = CyclesPerSecond();
+  ReportGenerator(cyclesPerSecond);
+
   struct Mode {
     const char* name;
     TContentMode mode;
@@ -84,23 +180,36 @@ int main(int argc, char** argv) {
   } modes[] = {{"random bytes", TContentMode::RandomBytes, ""},
                {"one character", TContentMode::SingleCharacter, "x"},
                {"repeated text", TContentMode::RepeatedText, text}};
-  std::printf("folder %s, files of %lld MB, chunks of %lld KB\n", folder.c_str(),
-              static_cast<long long>(size / 1048576), static_cast<long long>(kBufferBytes / 1024));
-  constexpr int kRounds = 5;
+  std::printf("writing to %s, files of %lld MB, chunks of %lld KB (medians of %d):\n",
+              folder.c_str(), static_cast<long long>(size / 1048576),
+              static_cast<long long>(kBufferBytes / 1024), kRounds);
+  // Made once: new memory costs a page fault per page, which the raw write
+  // must not pay within its time.
+  std::vector<uint8_t> zeros(kBufferBytes, 0);
+  double generatorBytesPerCycle = GeneratorBytesPerCycle(FastestFillPath(), cyclesPerSecond);
   for (const Mode& m : modes) {
-    // Alternate raw and generated writes so both see the same state of the
-    // disk and its cache; the medians smooth out the rest.
-    std::vector<double> raws, generateds;
+    // Each generated file follows a raw write of the same size, so both see
+    // the same state of the machine; the ratio is the median of the pairs'.
+    // The files of one mode form a run: its first file also pays for making
+    // the run's buffers.
+    std::vector<double> raws, generateds, ratios;
+    TChunkSource chunks;
     for (int round = 0; round < kRounds; ++round) {
-      raws.push_back(RawWrite(path, size));
-      generateds.push_back(Generate(path, size, m.mode, m.text));
+      raws.push_back(RawWrite(path, size, zeros));
+      generateds.push_back(Generate(path, size, m.mode, m.text, chunks));
+      ratios.push_back(generateds.back() / raws.back());
     }
-    std::sort(raws.begin(), raws.end());
-    std::sort(generateds.begin(), generateds.end());
-    double raw = raws[kRounds / 2];
-    double generated = generateds[kRounds / 2];
-    std::printf("%-14s %8.1f MB/s   raw write %8.1f MB/s   ratio %.2f\n", m.name, generated, raw,
-                generated / raw);
+    double raw = Median(raws);
+    std::printf("  %-14s %8.1f MB/s   raw write %8.1f MB/s   ratio %.2f", m.name,
+                Median(generateds), raw, Median(ratios));
+    if (m.mode == TContentMode::RandomBytes) {
+      // The write's pace in the generator's unit: the share of a core the
+      // generator needs to keep up with it.
+      double writeBytesPerCycle = raw * 1048576.0 / cyclesPerSecond;
+      std::printf("   (raw write %.2f bytes/cycle: the generator needs %.0f%% of a core)",
+                  writeBytesPerCycle, 100.0 * writeBytesPerCycle / generatorBytesPerCycle);
+    }
+    std::printf("\n");
   }
   return 0;
 }
