@@ -1,8 +1,8 @@
 // Throughput of the generation run's file writer for the three content modes,
 // next to the raw write speed of the same folder (zero bytes, the same chunk
-// size, one write per chunk), measured in the same run; and the byte
-// generator alone, in bytes per processor cycle, against what its
-// instructions allow.
+// size, one write per chunk), measured in the same run, and the ratio each
+// can reach; and the byte generator alone, in bytes per processor cycle,
+// against what its instructions allow.
 //   generation_bench.exe [folder] [megabytes per file]
 
 #include <windows.h>
@@ -80,30 +80,28 @@ constexpr TPathBudget kBudgets[] = {
 };
 constexpr int kVectorPipes = 4;
 
-// Bytes a cycle of one path filling a buffer that stays in the core's cache.
-double GeneratorBytesPerCycle(TFillPath path, double cyclesPerSecond) {
-  std::vector<uint8_t> buffer(256 * 1024);
+// Bytes a cycle of one path filling a buffer of `bytes`, fastest of `runs`.
+double GeneratorBytesPerCycle(TFillPath path, double cyclesPerSecond, size_t bytes, int runs) {
+  std::vector<uint8_t> buffer(bytes);
   uint32_t state = 1;
   double best = 1e9;
-  for (int run = 0; run < 500; ++run) {
+  for (int run = 0; run < runs; ++run) {
     double start = Now();
-    for (int i = 0; i < 4; ++i) {
-      FillRandomBytesOn(path, buffer.data(), buffer.size(), state);
-    }
+    FillRandomBytesOn(path, buffer.data(), buffer.size(), state);
     best = std::min(best, Now() - start);
   }
-  return 4.0 * double(buffer.size()) / best / cyclesPerSecond;
+  return double(buffer.size()) / best / cyclesPerSecond;
 }
 
 void ReportGenerator(double cyclesPerSecond) {
   std::printf("core clock %.2f GHz (a chain of dependent additions)\n", cyclesPerSecond / 1e9);
-  std::printf("generator alone, one core, buffer in cache (fastest of 500 runs):\n");
+  std::printf("generator alone, one core, 256 KB that stay in the cache (fastest of 2000 runs):\n");
   for (TFillPath path : {TFillPath::Portable, TFillPath::Avx2, TFillPath::Avx512}) {
     if (!CanUseFillPath(path)) {
       std::printf("  %-9s not available on this processor\n", FillPathName(path));
       continue;
     }
-    double measured = GeneratorBytesPerCycle(path, cyclesPerSecond);
+    double measured = GeneratorBytesPerCycle(path, cyclesPerSecond, 256 * 1024, 2000);
     std::printf("  %-9s %5.2f bytes/cycle %6.1f GB/s", FillPathName(path), measured,
                 measured * cyclesPerSecond / 1e9);
     for (const TPathBudget& budget : kBudgets) {
@@ -186,7 +184,11 @@ int main(int argc, char** argv) {
   // Made once: new memory costs a page fault per page, which the raw write
   // must not pay within its time.
   std::vector<uint8_t> zeros(kBufferBytes, 0);
-  double generatorBytesPerCycle = GeneratorBytesPerCycle(FastestFillPath(), cyclesPerSecond);
+  // A chunk is filled on the writing core right before its write, so filling
+  // adds its time to the write's: the ratio can reach 1 / (1 + fill time /
+  // write time). The text modes lay their chunk out once per run: 1.
+  double fillBytesPerCycle =
+      GeneratorBytesPerCycle(FastestFillPath(), cyclesPerSecond, kBufferBytes, 50);
   for (const Mode& m : modes) {
     // Each generated file follows a raw write of the same size, so both see
     // the same state of the machine; the ratio is the median of the pairs'.
@@ -203,11 +205,14 @@ int main(int argc, char** argv) {
     std::printf("  %-14s %8.1f MB/s   raw write %8.1f MB/s   ratio %.2f", m.name,
                 Median(generateds), raw, Median(ratios));
     if (m.mode == TContentMode::RandomBytes) {
-      // The write's pace in the generator's unit: the share of a core the
-      // generator needs to keep up with it.
       double writeBytesPerCycle = raw * 1048576.0 / cyclesPerSecond;
-      std::printf("   (raw write %.2f bytes/cycle: the generator needs %.0f%% of a core)",
-                  writeBytesPerCycle, 100.0 * writeBytesPerCycle / generatorBytesPerCycle);
+      double fillShare = writeBytesPerCycle / fillBytesPerCycle;
+      std::printf(
+          "   limit %.2f (raw write %.2f bytes/cycle, filling a chunk %.2f: %.0f%% of"
+          " the write's time)",
+          1.0 / (1.0 + fillShare), writeBytesPerCycle, fillBytesPerCycle, 100.0 * fillShare);
+    } else {
+      std::printf("   limit 1.00 (chunk laid out once per run)");
     }
     std::printf("\n");
   }
