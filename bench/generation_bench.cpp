@@ -23,12 +23,14 @@ using namespace tessalo;
 namespace {
 
 constexpr int64_t kBufferBytes = 10240 * 1024;  // the default buffer setting
-// Files of each mode; the machine is shared, so take the median of many.
-constexpr int kRounds = 9;
+// Files of each mode, an even number so that raw and generated writes go first
+// equally often; the machine is shared, so take the median of many.
+constexpr int kRounds = 10;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 double Now() {
@@ -41,10 +43,10 @@ double Now() {
 // The core's clock: a chain of dependent additions runs at one a cycle. The
 // fastest of many short runs is the one no other program interrupted.
 double CyclesPerSecond() {
-  constexpr unsigned long kRounds = 250000;  // four additions each
+  constexpr unsigned long kChainRounds = 250000;  // four additions each
   double best = 1e9;
   for (int run = 0; run < 200; ++run) {
-    unsigned long rounds = kRounds;
+    unsigned long rounds = kChainRounds;
     unsigned long sum = 0;
     double start = Now();
     asm volatile(
@@ -58,7 +60,7 @@ double CyclesPerSecond() {
         : "+r"(sum), "+r"(rounds));
     best = std::min(best, Now() - start);
   }
-  return 4.0 * kRounds / best;
+  return 4.0 * kChainRounds / best;
 }
 
 // What a path's instructions allow: its vector instructions per block of
@@ -190,15 +192,23 @@ int main(int argc, char** argv) {
   double fillBytesPerCycle =
       GeneratorBytesPerCycle(FastestFillPath(), cyclesPerSecond, kBufferBytes, 50);
   for (const Mode& m : modes) {
-    // Each generated file follows a raw write of the same size, so both see
-    // the same state of the machine; the ratio is the median of the pairs'.
+    // Each generated file is paired with a raw write of the same size next to
+    // it, so both see the same state of the machine; the ratio is the median
+    // of the pairs'.
     // The files of one mode form a run: its first file also pays for making
     // the run's buffers.
     std::vector<double> raws, generateds, ratios;
     TChunkSource chunks;
     for (int round = 0; round < kRounds; ++round) {
-      raws.push_back(RawWrite(path, size, zeros));
-      generateds.push_back(Generate(path, size, m.mode, m.text, chunks));
+      // Whichever goes first also meets what the file before it left behind
+      // (its pages being freed): take turns.
+      if (round % 2 == 0) {
+        raws.push_back(RawWrite(path, size, zeros));
+        generateds.push_back(Generate(path, size, m.mode, m.text, chunks));
+      } else {
+        generateds.push_back(Generate(path, size, m.mode, m.text, chunks));
+        raws.push_back(RawWrite(path, size, zeros));
+      }
       ratios.push_back(generateds.back() / raws.back());
     }
     double raw = Median(raws);
