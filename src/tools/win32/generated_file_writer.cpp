@@ -1,10 +1,7 @@
 #include "tools/win32/generated_file_writer.h"
 
-#include <optional>
-
 #include "base/errors.h"
 #include "base/random_generator.h"
-#include "tools/generation/random_prefetcher.h"
 
 namespace tessalo {
 
@@ -33,29 +30,21 @@ void WriteChunk(HANDLE file, const uint8_t* data, size_t length) {
 }
 
 bool WriteFileContent(HANDLE file, const TFileContent& content, const BufferSizeReader& bufferBytes,
-                      const ChunkCallback& afterChunk, std::vector<uint8_t>& buffer) {
+                      const ChunkCallback& afterChunk, TChunkSource& chunks) {
   // The text mode sizes its chunks once per file, to whole repetitions.
   int64_t textBuffer = content.mode == TContentMode::RepeatedText
                            ? TextChunkBuffer(bufferBytes(), content.text.size())
                            : 0;
-  std::optional<TRandomPrefetcher> prefetcher;
-  if (content.mode == TContentMode::RandomBytes) {
-    prefetcher.emplace();
-  }
   uint32_t state = RandomState();
   int64_t written = 0;
   while (written < content.size) {
     int64_t chunkBuffer = content.mode == TContentMode::RepeatedText ? textBuffer : bufferBytes();
     int64_t chunk = NextChunkLength(chunkBuffer, content.size, written);
     written += chunk;
-    buffer.resize(static_cast<size_t>(chunk));
-    if (prefetcher) {
-      prefetcher->Fill(buffer, state);
-    } else {
-      FillChunk(buffer, content.mode, content.text, state);
-    }
+    const uint8_t* bytes =
+        chunks.Next(static_cast<size_t>(chunk), content.mode, content.text, state);
     SetRandomState(state);
-    WriteChunk(file, buffer.data(), buffer.size());
+    WriteChunk(file, bytes, static_cast<size_t>(chunk));
     if (!afterChunk(written)) {
       return false;
     }

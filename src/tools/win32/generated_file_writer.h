@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "tools/generation/chunk_source.h"
 #include "tools/generation/content_plan.h"
 
 namespace tessalo {
@@ -31,9 +31,9 @@ HANDLE CreateGeneratedFile(const std::string& path);
 // EInOutError ("Disk full" when the disk ran out of space).
 void WriteChunk(HANDLE file, const uint8_t* data, size_t length);
 
-// Writes the content; returns false when `afterChunk` stopped it. `buffer` is
-// reused across files and never grows beyond one chunk.
+// Writes the content; returns false when `afterChunk` stopped it. `chunks`
+// lives for the whole run, so what it prepared carries over from file to file.
 bool WriteFileContent(HANDLE file, const TFileContent& content, const BufferSizeReader& bufferBytes,
-                      const ChunkCallback& afterChunk, std::vector<uint8_t>& buffer);
+                      const ChunkCallback& afterChunk, TChunkSource& chunks);
 
 }  // namespace tessalo

@@ -1,6 +1,6 @@
 #include "tools/win32/generation_run.h"
 
-#include <vector>
+#include <array>
 
 #include "base/cancel_requested.h"
 #include "base/random_generator.h"
@@ -24,7 +24,7 @@ std::string Progress(int64_t written, int64_t size) {
 
 void RunGeneration(const TGenerationControls& c, int64_t fileSize) {
   DWORD startTick = GetTickCount();
-  std::vector<uint8_t> buffer;
+  TChunkSource chunks;
   int count = c.numberOfFiles->Value();
   for (int index = 1; index <= count; ++index) {
     uint32_t state = RandomState();
@@ -50,17 +50,17 @@ void RunGeneration(const TGenerationControls& c, int64_t fileSize) {
       c.statusBar->SetSimpleText(Progress(written, fileSize));
       return true;
     };
-    if (!WriteFileContent(file.Get(), content, bufferBytes, afterChunk, buffer)) {
+    if (!WriteFileContent(file.Get(), content, bufferBytes, afterChunk, chunks)) {
       file.Reset();
       c.statusBar->SetSimpleText("  CANCELED!");
       return;
     }
     if (c.unique->Checked()) {
-      buffer.resize(kUniqueTailBytes);
+      std::array<uint8_t, kUniqueTailBytes> tail;
       state = RandomState();
-      FillRandomBytes(buffer.data(), buffer.size(), state);
+      FillRandomBytes(tail.data(), tail.size(), state);
       SetRandomState(state);
-      WriteChunk(file.Get(), buffer.data(), buffer.size());
+      WriteChunk(file.Get(), tail.data(), tail.size());
     }
     file.Reset();
     DWORD elapsed = GetTickCount() - startTick;

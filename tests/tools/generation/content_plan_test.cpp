@@ -3,29 +3,79 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/random_generator.h"
 #include "tools/generation/random_fill.h"
-#include "tools/generation/random_prefetcher.h"
 
 namespace tessalo {
 namespace {
 
-TEST(FillRandomBytes, IsExactlyTheGeneratorsSequence) {
-  // Sizes around the lane width and large enough for the fast path.
-  const size_t sizes[] = {0, 1, 7, 8, 15, 16, 17, 23, 24, 25, 63, 64, 1000, 65537};
+const TFillPath kPaths[] = {TFillPath::Portable, TFillPath::Avx2, TFillPath::Avx512};
+
+// The draws RandomBelow(255) one at a time, as the generator makes them.
+std::vector<uint8_t> SlowBytes(size_t count, uint32_t& state) {
+  std::vector<uint8_t> bytes(count);
+  for (uint8_t& b : bytes) {
+    b = static_cast<uint8_t>(NextRandomBelow(state, 255));
+  }
+  return bytes;
+}
+
+// Index of the first byte where `bytes` differs from `expected`, or its size.
+size_t FirstDifference(const uint8_t* bytes, const std::vector<uint8_t>& expected) {
+  return std::mismatch(expected.begin(), expected.end(), bytes).first - expected.begin();
+}
+
+TEST(FillRandomBytes, EveryPathGivesExactlyTheGeneratorsSequence) {
+  // Sizes around the lane widths (64 and 128) and large enough for the kernels;
+  // offsets move the start off the cache line the kernels align to.
+  const size_t sizes[] = {0, 1, 7, 63, 64, 65, 127, 128, 129, 191, 255, 256, 1000, 65537};
+  const size_t offsets[] = {0, 1, 63};
   const uint32_t seeds[] = {0, 1, 0x12345678u, 0xFFFFFFFFu};
-  for (uint32_t seed : seeds) {
-    for (size_t size : sizes) {
-      uint32_t fast = seed;
-      uint32_t slow = seed;
-      std::vector<uint8_t> bytes(size);
-      FillRandomBytes(bytes.data(), size, fast);
-      for (size_t i = 0; i < size; ++i) {
-        ASSERT_EQ(bytes[i], NextRandomBelow(slow, 255)) << "seed " << seed << " size " << size
-                                                        << " byte " << i;
+  for (TFillPath path : kPaths) {
+    if (!CanUseFillPath(path)) {
+      std::printf("%s path not available here, not tested\n", FillPathName(path));
+      continue;
+    }
+    std::vector<uint8_t> bytes(65537 + 64);
+    for (uint32_t seed : seeds) {
+      for (size_t offset : offsets) {
+        for (size_t size : sizes) {
+          uint32_t fast = seed;
+          uint32_t slow = seed;
+          FillRandomBytesOn(path, bytes.data() + offset, size, fast);
+          ASSERT_EQ(FirstDifference(bytes.data() + offset, SlowBytes(size, slow)), size)
+              << FillPathName(path) << " seed " << seed << " offset " << offset << " size " << size;
+          EXPECT_EQ(fast, slow) << FillPathName(path) << " state after seed " << seed << " size "
+                                << size;
+        }
       }
-      EXPECT_EQ(fast, slow) << "state after seed " << seed << " size " << size;
+    }
+  }
+}
+
+TEST(FillRandomBytes, EveryPathGivesZeroWhereTheStateWrapsToZero) {
+  // The vector kernels compute the byte of state 0 apart from all others: put
+  // that draw at many places, in the aligning head, in every lane and in the tail.
+  constexpr uint32_t kInverse = 0xD94FA8CDu;  // of the multiplier 134775813, modulo 2^32
+  static_assert(kInverse * 134775813u == 1u);
+  std::vector<uint8_t> bytes(1200 + 64);
+  for (TFillPath path : kPaths) {
+    if (!CanUseFillPath(path)) {
+      continue;
+    }
+    for (size_t offset : {size_t{0}, size_t{5}}) {
+      uint32_t seed = 0;  // the state whose draw i gives state 0
+      for (size_t i = 0; i < 1200; ++i) {
+        seed = (seed - 1u) * kInverse;
+        uint32_t fast = seed;
+        uint32_t slow = seed;
+        FillRandomBytesOn(path, bytes.data() + offset, 1200, fast);
+        ASSERT_EQ(FirstDifference(bytes.data() + offset, SlowBytes(1200, slow)), 1200u)
+            << FillPathName(path) << " state 0 at byte " << i << " offset " << offset;
+        ASSERT_EQ(bytes[offset + i], 0) << FillPathName(path);
+      }
     }
   }
 }
@@ -111,32 +161,6 @@ TEST(GeneratedFileName, RandomAndPatternNames) {
   EXPECT_EQ(GeneratedFileName("C:\\Test", false, 3, "", "Bin", state), "C:\\Test\\3.Bin");
   EXPECT_EQ(GeneratedFileName("", false, 1, "A", "b", state), "A1.b");
   EXPECT_EQ(state, expected) << "pattern names draw nothing";
-}
-
-}  // namespace
-}  // namespace tessalo
-
-namespace tessalo {
-namespace {
-
-TEST(RandomPrefetcher, GivesExactlyTheSequenceWhateverHappensBetweenChunks) {
-  TRandomPrefetcher prefetcher;
-  uint32_t state = 2024;
-  uint32_t expected = 2024;
-  // Lengths change and other draws interrupt: prepared chunks must then be dropped.
-  const size_t lengths[] = {4096, 4096, 4096, 100, 100, 1 << 20, 1 << 20, 7, 4096};
-  for (size_t i = 0; i < std::size(lengths); ++i) {
-    std::vector<uint8_t> chunk(lengths[i]);
-    prefetcher.Fill(chunk, state);
-    std::vector<uint8_t> reference(lengths[i]);
-    FillRandomBytes(reference.data(), reference.size(), expected);
-    ASSERT_EQ(chunk, reference) << "chunk " << i;
-    ASSERT_EQ(state, expected) << "chunk " << i;
-    if (i == 4) {
-      NextRandomBelow(state, 100000000);  // a draw elsewhere, as for a file name
-      NextRandomBelow(expected, 100000000);
-    }
-  }
 }
 
 }  // namespace
