@@ -22,6 +22,8 @@ Size FrameExtra() {
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
   color_ = clBtnFace;
+  // Hidden until shown: the saved state goes in before anyone sees the window.
+  visible_ = false;
 }
 
 void TForm::LoadDefinition(std::string_view text) {

@@ -113,6 +113,20 @@ class ScopedGetDc {
   HDC dc_;
 };
 
+// The DC of the whole window, frame included.
+class ScopedWindowDc {
+ public:
+  explicit ScopedWindowDc(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
+  ~ScopedWindowDc() { ReleaseDC(window_, dc_); }
+  ScopedWindowDc(const ScopedWindowDc&) = delete;
+  ScopedWindowDc& operator=(const ScopedWindowDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
 class ScopedPaint {
  public:
   explicit ScopedPaint(HWND window) : window_(window) { BeginPaint(window, &paint_); }

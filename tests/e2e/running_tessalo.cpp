@@ -39,9 +39,13 @@ RunningTessalo::RunningTessalo() {
     throw std::runtime_error("cannot start " + command);
   }
   WaitForInputIdle(process_.hProcess, 10000);
+  // The window exists, hidden, before the saved settings are loaded into it;
+  // it is shown once they are, and only then is it the user's.
   for (int i = 0; i < 300 && mainWindow_ == nullptr; ++i) {
-    mainWindow_ = FindWindowA("TMainForm", kCaption);
-    if (mainWindow_ == nullptr) {
+    HWND window = FindWindowA("TMainForm", kCaption);
+    if (window != nullptr && IsWindowVisible(window)) {
+      mainWindow_ = window;
+    } else {
       Sleep(50);
     }
   }

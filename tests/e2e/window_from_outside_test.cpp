@@ -71,7 +71,7 @@ TEST(WindowFromOutside, EveryControlIsFoundByClassAndCaption) {
       {"Edit", "1024"},
       {"Edit", "10240"},
       {"Edit", "AutoGen"},
-      {"Edit", "Log:"},
+      {"Edit", "Log:\r\n"},
       {"SysTabControl32", ""},
       {"msctls_statusbar32", ""},
       {"msctls_updown32", ""},
@@ -131,7 +131,7 @@ TEST(WindowFromOutside, SettingsSurviveARestart) {
     ASSERT_TRUE(tessalo.Close(&exitCode));
     EXPECT_EQ(exitCode, 0u);
   }
-  EXPECT_EQ(SavedValueCount(), 20u);
+  EXPECT_EQ(SavedValueCount(), 21u);
 
   RunningTessalo again;
   ASSERT_NE(again.MainWindow(), nullptr);

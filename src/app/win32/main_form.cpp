@@ -1,6 +1,7 @@
 #include "app/win32/main_form.h"
 
 #include "app/web_addresses.h"
+#include "app/win32/other_tools_disabled.h"
 #include "base/win32/busy_state.h"
 #include "base/win32/vorm_tpu.h"
 #include "drives/win32/drive_combo_box.h"
@@ -74,6 +75,7 @@ void TMainForm::BindFields() {
   Label8 = Find<TLabel>("Label8");
   Label3 = Find<TLabel>("Label3");
   spnNumberOfFile = Find<TSpinEdit>("spnNumberOfFile");
+  chkVerify = Find<TCheckBox>("chkVerify");
   imgLogo = Find<TImage>("imgLogo");
   pnlFileSize = Find<TPanel>("pnlFileSize");
   Label1 = Find<TLabel>("Label1");
@@ -153,6 +155,9 @@ void TMainForm::FormCreate(TObject*) {
   SeedRandom();
   pagCrtl->SetAlign(TAlign::alClient);
   spnSizeOfFileChange(this);
+  // The selectors start on a drive without firing their change event.
+  drvSpeedChange(this);
+  drvWipeChange(this);
 }
 
 int64_t TMainForm::FileSizeInBytes() {
@@ -177,6 +182,7 @@ void TMainForm::btnGenerateClick(TObject*) {
   if (TBusyState::Active()) {
     return;
   }
+  TOtherToolsDisabled others({btnGenerate, btnSpeedMe, btnWipe}, btnGenerate);
   TBusyState busy(btnCancel);
   int64_t size = FileSizeInBytes();
   if (radFillWithThis->Checked() && mmoFillText->Text().empty()) {
@@ -186,7 +192,7 @@ void TMainForm::btnGenerateClick(TObject*) {
   CancelRequested = false;
   StatusBar->SetSimpleText("Creating files. Please be patient...");
   RunGeneration({spnNumberOfFile, radRandomName, edtOutput, edtFileName, edtFileExt,
-                 radRandomContent, mmoFillText, chkUnique, spnBuf1, StatusBar},
+                 radRandomContent, mmoFillText, chkUnique, chkVerify, spnBuf1, StatusBar},
                 size);
 }
 
@@ -263,12 +269,20 @@ void TMainForm::btnMoreClick(TObject*) {
 
 // The tools and the settings store are wired in by their own units.
 void TMainForm::btnSpeedMeClick(TObject*) {
+  if (TBusyState::Active()) {
+    return;
+  }
+  TOtherToolsDisabled others({btnGenerate, btnSpeedMe, btnWipe}, btnSpeedMe);
   RunSpeedTest({drvSpeed, spnBuf2, mmoSpeed, StatusBar, btnCancel, btnSpeedMe});
 }
 void TMainForm::drvSpeedChange(TObject*) {
   ShowFreeSpace(drvSpeed, lblFreeSpace2);
 }
 void TMainForm::btnWipeClick(TObject*) {
+  if (TBusyState::Active()) {
+    return;
+  }
+  TOtherToolsDisabled others({btnGenerate, btnSpeedMe, btnWipe}, btnWipe);
   RunFreeSpaceWipe({drvWipe, spnPass, spnBufData, StatusBar, btnCancel});
 }
 void TMainForm::drvWipeChange(TObject*) {

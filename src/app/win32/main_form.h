@@ -77,6 +77,7 @@ class TMainForm : public TForm {
   TLabel* Label8 = nullptr;
   TLabel* Label3 = nullptr;
   TSpinEdit* spnNumberOfFile = nullptr;
+  TCheckBox* chkVerify = nullptr;
   TImage* imgLogo = nullptr;
   TPanel* pnlFileSize = nullptr;
   TLabel* Label1 = nullptr;

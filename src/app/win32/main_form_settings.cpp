@@ -2,6 +2,7 @@
 // into the controls after the window is created and written back when it is
 // destroyed. Each value is the state of the control of the same name.
 
+#include "app/win32/first_start_folder.h"
 #include "app/win32/main_form.h"
 #include "app/win32/registry_store.h"
 #include "base/win32/vorm_tpu.h"
@@ -17,7 +18,10 @@ void TMainForm::LoadSettings() {
   spnNumberOfFile->SetValue(RegReadInt(kSection, "spnNumberOfFile", 50));
   spnSizeOfFile->SetValue(RegReadInt(kSection, "spnSizeOfFile", 1024));
   edtFileName->SetText(RegReadStr(kSection, "edtFileName", "AutoGen"));
-  edtOutput->SetText(RegReadStr(kSection, "edtOutput", AppFolder()));
+  // Probed only when nothing is saved, since the probe creates a file.
+  std::string outputDefault =
+      RegValueExists(kSection, "edtOutput") ? std::string() : FirstStartOutputFolder(AppFolder());
+  edtOutput->SetText(RegReadStr(kSection, "edtOutput", outputDefault));
   edtFileExt->SetText(RegReadStr(kSection, "edtFileExt", "Bin"));
   radB->SetChecked(RegReadBool(kSection, "radB", false));
   radKB->SetChecked(RegReadBool(kSection, "radKB", false));
@@ -34,6 +38,7 @@ void TMainForm::LoadSettings() {
   spnBufData->SetValue(RegReadInt(kSection, "spnBufData", 64));
   spnPass->SetValue(RegReadInt(kSection, "spnPass", 3));
   chkBitRot->SetChecked(RegReadBool(kSection, "chkBitRot", true));
+  chkVerify->SetChecked(RegReadBool(kSection, "chkVerify", false));
 }
 
 void TMainForm::FormDestroy(TObject*) {
@@ -61,6 +66,7 @@ void TMainForm::SaveSettings() {
   RegWriteInt(kSection, "spnBufData", spnBufData->Value());
   RegWriteInt(kSection, "spnPass", spnPass->Value());
   RegWriteBool(kSection, "chkBitRot", chkBitRot->Checked());
+  RegWriteBool(kSection, "chkVerify", chkVerify->Checked());
 }
 
 }  // namespace tessalo

@@ -186,4 +186,15 @@ bool RegReadBool(const std::string& section, const std::string& name, bool defau
   return ReadRegistryBool(HKEY_CURRENT_USER, SectionKeyPath(section), name, defaultValue, false);
 }
 
+bool RegValueExists(const std::string& section, const std::string& name) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, SectionKeyPath(section).c_str(), 0, KEY_QUERY_VALUE,
+                    &opened) != ERROR_SUCCESS) {
+    return false;
+  }
+  UniqueKey key(opened);
+  return RegQueryValueExA(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+         ERROR_SUCCESS;
+}
+
 }  // namespace tessalo

@@ -44,5 +44,7 @@ std::string RegReadStr(const std::string& section, const std::string& name,
                        const std::string& defaultValue);
 int32_t RegReadInt(const std::string& section, const std::string& name, int32_t defaultValue);
 bool RegReadBool(const std::string& section, const std::string& name, bool defaultValue);
+// True when the section holds a value of that name, of any type.
+bool RegValueExists(const std::string& section, const std::string& name);
 
 }  // namespace tessalo

@@ -1,12 +1,15 @@
 #include "framework/controls/edits.h"
 
 #include "framework/application.h"
+#include "framework/handles.h"
 
 namespace tessalo {
 
 namespace {
 const EnumNames kScrollStyleNames = {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
 const EnumNames kBorderStyleNames = {"bsNone", "bsSingle"};
+const EnumNames kBevelKindNames = {"bkNone", "bkTile", "bkSoft", "bkFlat"};
+constexpr int kBevelWidth = 2;
 }  // namespace
 
 // ---- TEdit ----
@@ -50,6 +53,9 @@ void TEdit::DefineProperties(PropertyList& list) {
   list.AddEnum(
       "BorderStyle", kBorderStyleNames, [this] { return border_ ? 1 : 0; },
       [this](int v) { border_ = v == 1; });
+  list.AddEnum(
+      "BevelKind", kBevelKindNames, [this] { return int(bevelKind_); },
+      [this](int v) { bevelKind_ = TBevelKind(v); });
   list.AddEvent("OnChange", [this](TNotifyEvent e) { OnChange = std::move(e); });
 }
 
@@ -79,6 +85,52 @@ HBRUSH TEdit::CtlColor(HDC dc) {
     SetTextColor(dc, ColorToRgb(clGrayText));
   }
   return brush;
+}
+
+LRESULT TEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (bevelKind_ == TBevelKind::bkNone) {
+    return TWinControl::WndProc(message, wParam, lParam);
+  }
+  switch (message) {
+    case WM_NCCALCSIZE: {
+      // The bevel takes its width from every side; scroll bars lie inside it.
+      RECT* proposed = reinterpret_cast<RECT*>(lParam);
+      InflateRect(proposed, -kBevelWidth, -kBevelWidth);
+      return TWinControl::WndProc(message, wParam, lParam);
+    }
+    case WM_NCPAINT: {
+      LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+      ScopedWindowDc dc(Handle());
+      DrawBevel(dc.Get());
+      return result;
+    }
+    case WM_PRINT: {
+      // The platform's printing may leave the device context clipped or moved.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      int saved = SaveDC(dc);
+      LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+      RestoreDC(dc, saved);
+      if ((lParam & PRF_NONCLIENT) != 0) {
+        DrawBevel(dc);
+      }
+      return result;
+    }
+    default:
+      return TWinControl::WndProc(message, wParam, lParam);
+  }
+}
+
+void TEdit::DrawBevel(HDC windowDc) const {
+  RECT frame;
+  GetWindowRect(Handle(), &frame);
+  OffsetRect(&frame, -frame.left, -frame.top);
+  UINT flags = BF_RECT;
+  if (bevelKind_ == TBevelKind::bkSoft) {
+    flags |= BF_SOFT;
+  } else if (bevelKind_ == TBevelKind::bkFlat) {
+    flags |= BF_FLAT;
+  }
+  DrawEdge(windowDc, &frame, EDGE_ETCHED, flags);
 }
 
 // ---- TLabeledEdit ----
@@ -150,12 +202,10 @@ std::vector<std::string> TMemo::Lines() const {
 }
 
 void TMemo::SetLines(const std::vector<std::string>& lines) {
+  // Every line ends with a line break, the last one too.
   std::string text;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) {
-      text += "\r\n";
-    }
-    text += lines[i];
+  for (const std::string& line : lines) {
+    text += line + "\r\n";
   }
   SetText(text);
 }

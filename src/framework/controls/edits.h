@@ -10,6 +10,9 @@
 
 namespace tessalo {
 
+// A frame drawn around the control, inside its window (bkTile: an etched edge).
+enum class TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+
 class TEdit : public TWinControl {
   TESSALO_CLASS(TEdit, TWinControl)
 
@@ -19,6 +22,7 @@ class TEdit : public TWinControl {
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int length);
   bool ReadOnly() const { return readOnly_; }
+  TBevelKind BevelKind() const { return bevelKind_; }
 
   TNotifyEvent OnChange;
   virtual void Change();
@@ -29,12 +33,16 @@ class TEdit : public TWinControl {
   void InitializeWindow() override;
   void CommandNotify(WORD code) override;
   HBRUSH CtlColor(HDC dc) override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   bool border_ = true;
   bool readOnly_ = false;
 
  private:
+  void DrawBevel(HDC windowDc) const;
+
   int maxLength_ = 0;
+  TBevelKind bevelKind_ = TBevelKind::bkNone;
 };
 
 // An edit with a caption label above it.
@@ -64,7 +72,9 @@ class TMemo : public TEdit {
 
  public:
   explicit TMemo(TComponent* owner);
+  // The text's lines; a line break at the very end starts no further line.
   std::vector<std::string> Lines() const;
+  // Each line followed by CR LF, as the stored definition's line lists are.
   void SetLines(const std::vector<std::string>& lines);
 
  protected:

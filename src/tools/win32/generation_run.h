@@ -21,12 +21,14 @@ struct TGenerationControls {
   TRadioButton* randomContent;
   TMemo* fillText;
   TCheckBox* unique;
+  TCheckBox* verify;  // read the files back once they are written
   TSpinEdit* bufferKB;
   TStatusBar* statusBar;
 };
 
 // Writes the files of one run (the caller has entered the busy state and
-// cleared the cancel flag). Input/output errors pass through as EInOutError.
+// cleared the cancel flag), then reads them back when `verify` is checked.
+// Input/output errors of the writing pass through as EInOutError.
 void RunGeneration(const TGenerationControls& controls, int64_t fileSize);
 
 }  // namespace tessalo

@@ -13,19 +13,17 @@ bool Held(int virtualKey) {
 TVormMemo::TVormMemo(TComponent* owner) : TMemo(owner) {}
 
 void TVormMemo::AppendLine(const std::string& line) {
+  // Every line ends with a line break; a text that does not gets one first.
+  std::string text = Text();
+  bool broken = text.empty() || text.ends_with("\r\n");
+  std::string addition = (broken ? "" : "\r\n") + line + "\r\n";
   if (!HandleAllocated()) {
-    SetText(caption_.empty() ? line : caption_ + "\r\n" + line);
+    SetText(text + addition);
     return;
   }
   int length = GetWindowTextLengthA(Handle());
-  std::string addition = length > 0 ? "\r\n" + line : line;
   SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(length), length);
   SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(addition.c_str()));
-}
-
-void TVormMemo::DefineProperties(PropertyList& list) {
-  TMemo::DefineProperties(list);
-  list.AddIgnored("BevelKind");
 }
 
 void TVormMemo::InitializeWindow() {

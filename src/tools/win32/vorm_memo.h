@@ -21,7 +21,6 @@ class TVormMemo : public TMemo {
   void AppendLine(const std::string& line);
 
  protected:
-  void DefineProperties(PropertyList& list) override;
   void InitializeWindow() override;
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // A key set to 0 is consumed.

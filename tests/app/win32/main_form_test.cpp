@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/win32/busy_state.h"
+#include "framework/handles.h"
 #include "main_form_fixture.h"
 #include "tools/win32/vorm_memo.h"
 
@@ -15,7 +16,7 @@ std::string DesignFillText() {
     }
     text += "\r\n";
   }
-  return text + "dummy text ";
+  return text + "dummy text \r\n";  // the last line ends with its break too
 }
 
 TEST_F(MainFormTest, ShowsTheDesignValuesBeforeTheSettingsAreLoaded) {
@@ -36,10 +37,11 @@ TEST_F(MainFormTest, ShowsTheDesignValuesBeforeTheSettingsAreLoaded) {
   EXPECT_FALSE(f.chkUnique->Visible());
   EXPECT_FALSE(f.btnCancel->Visible());
   EXPECT_EQ(f.mmoFillText->Text(), DesignFillText());
+  EXPECT_EQ(f.mmoFillText->Text().size(), 1119u);
   EXPECT_EQ(f.edtOutput->Text(), "c:\\");
   EXPECT_EQ(f.edtFileName->Text(), "AutoGen");
   EXPECT_EQ(f.edtFileExt->Text(), "BIN");
-  EXPECT_EQ(f.mmoSpeed->Text(), "Log:");
+  EXPECT_EQ(f.mmoSpeed->Text(), "Log:\r\n");
   EXPECT_TRUE(f.chkBitRot->Checked());
   EXPECT_FALSE(f.chkCluster->Checked() || f.chkHash->Checked());
   EXPECT_EQ(f.StatusBar->SimpleText(), "");
@@ -94,6 +96,9 @@ TEST_F(MainFormTest, ControlsCarryTheirCaptionsAndHints) {
       {"Label8", "Number of files:", ""},
       {"Label3", "Generate                   files", ""},
       {"spnNumberOfFile", nullptr, "Specify here number of files."},
+      {"chkVerify", "Verify the files after writing",
+       "After the files are written, read each one back from the drive and compare it with what "
+       "was written.\rCatches drives that lose data or report more space than they have."},
       {"Label1", "File size:", ""},
       {"spnSizeOfFile", nullptr,
        "Specify here size of a every file generated. Due to technical limitations you cannot "
@@ -144,14 +149,14 @@ TEST_F(MainFormTest, ControlsCarryTheirCaptionsAndHints) {
        "accessing the disk before running this tool",
        ""},
       {"lblCheckSpeed", "Check speed of this drive:", ""},
-      {"lblFreeSpace2", "-", ""},
+      {"lblFreeSpace2", nullptr, ""},  // the drive's free space from the start
       {"btnSpeedMe", "Speed me", ""},
       {"Label10",
        "This tool will overwrite all free space on the selected partition so all files that "
        "previously occupied that space will be impossible to recover.",
        ""},
       {"Label2", "Wipe all free space on this partition:", ""},
-      {"lblFreeSpace3", "-", ""},
+      {"lblFreeSpace3", nullptr, ""},
       {"Label9", "Number of passes:", ""},
       {"spnPass", nullptr,
        "Due to the high-efficiency algorithm used, only few passes should be more than "
@@ -207,6 +212,31 @@ TEST_F(MainFormTest, PageControlFillsTheSpaceAboveTheBottomPanel) {
   EXPECT_EQ(form_->Panel2->Top(), pages.Bottom());
   EXPECT_EQ(form_->StatusBar->Top(), client.bottom - 19);
   EXPECT_EQ(form_->lblSize->Caption(), "File size: 100.0 MB / Total size: 500.0 MB");
+}
+
+TEST_F(MainFormTest, SpeedLogHasItsEtchedFrame) {
+  form_->pagCrtl->SetActivePageIndex(1);
+  PumpMessages();
+  HWND memo = form_->mmoSpeed->Handle();
+  RECT window;
+  RECT client;
+  GetWindowRect(memo, &window);
+  GetClientRect(memo, &client);
+  int width = window.right - window.left;
+  int height = window.bottom - window.top;
+  EXPECT_EQ(width - client.right, 2 * 2 + GetSystemMetrics(SM_CXVSCROLL)) << "2 px each side";
+  EXPECT_EQ(height - client.bottom, 2 * 2);
+
+  // The window as it paints itself, frame included.
+  ScopedGetDc screen(nullptr);
+  UniqueMemoryDc dc(CreateCompatibleDC(screen.Get()));
+  UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+  ScopedSelectObject selected(dc.Get(), bitmap.Get());
+  SendMessageA(memo, WM_PRINT, reinterpret_cast<WPARAM>(dc.Get()),
+               PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  EXPECT_EQ(GetPixel(dc.Get(), 0, 0), GetSysColor(COLOR_BTNSHADOW)) << "outer edge, top left";
+  EXPECT_EQ(GetPixel(dc.Get(), width - 1, height - 1), GetSysColor(COLOR_BTNHIGHLIGHT))
+      << "outer edge, bottom right";
 }
 
 TEST_F(MainFormTest, PatternRadioShowsTheNamePanel) {
@@ -282,6 +312,11 @@ TEST_F(MainFormTest, QuickSizeButtonsSetUnitValueAndLabel) {
 TEST_F(MainFormTest, SizeLabelFollowsUnitAndCount) {
   Click(form_->radKB);
   EXPECT_EQ(form_->lblSize->Caption(), "File size: 100.0 KB / Total size: 500.0 KB");
+  // The total follows the number of files at once, typed or set.
+  SetWindowTextA(form_->spnNumberOfFile->Handle(), "7");
+  EXPECT_EQ(form_->lblSize->Caption(), "File size: 100.0 KB / Total size: 700.0 KB");
+  form_->spnNumberOfFile->SetValue(3);
+  EXPECT_EQ(form_->lblSize->Caption(), "File size: 100.0 KB / Total size: 300.0 KB");
   form_->spnNumberOfFile->SetValue(2100000000);
   form_->radGB->SetChecked(true);
   form_->spnSizeOfFile->SetValue(10000000);
@@ -290,10 +325,9 @@ TEST_F(MainFormTest, SizeLabelFollowsUnitAndCount) {
   EXPECT_NE(form_->lblSize->Caption().find("File size: 9,765.6 TB / Total size: "),
             std::string::npos)
       << form_->lblSize->Caption();
-  // The count has no handler of its own: the label follows at the next size change.
-  form_->spnNumberOfFile->SetValue(1);
   form_->radB->SetChecked(true);
   form_->spnSizeOfFile->SetValue(1023);
+  form_->spnNumberOfFile->SetValue(1);
   EXPECT_EQ(form_->lblSize->Caption(), "File size: 1,023 Byte / Total size: 1,023 Byte");
 }
 

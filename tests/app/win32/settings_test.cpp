@@ -63,12 +63,12 @@ TEST_F(SettingsTest, FirstStartShowsTheLoadDefaults) {
   EXPECT_EQ(f.spnBufData->Value(), 64);
   EXPECT_EQ(f.spnPass->Value(), 3);
   EXPECT_TRUE(f.chkBitRot->Checked());
-  EXPECT_EQ(f.lblSize->Caption(), "File size: 1.0 GB / Total size: 50.0 GB")
-      << "the count alone fires nothing; the size brings the label up to date";
+  EXPECT_FALSE(f.chkVerify->Checked());
+  EXPECT_EQ(f.lblSize->Caption(), "File size: 1.0 GB / Total size: 50.0 GB");
   EXPECT_EQ(ValueType("spnNumberOfFile"), static_cast<DWORD>(REG_NONE)) << "loading writes nothing";
 }
 
-TEST_F(SettingsTest, AllTwentyValuesSurviveARestart) {
+TEST_F(SettingsTest, EverySavedValueSurvivesARestart) {
   TMainForm& f = *form_;
   f.pagCrtl->SetActivePageIndex(3);
   f.spnNumberOfFile->SetValue(7);
@@ -85,6 +85,7 @@ TEST_F(SettingsTest, AllTwentyValuesSurviveARestart) {
   f.spnBufData->SetValue(8);
   f.spnPass->SetValue(9);
   f.chkBitRot->SetChecked(false);
+  f.chkVerify->SetChecked(true);
   Restart();
 
   struct Stored {
@@ -97,7 +98,7 @@ TEST_F(SettingsTest, AllTwentyValuesSurviveARestart) {
       {"radGB", REG_DWORD},           {"radRandomName", REG_DWORD},    {"radRandomContent", REG_DWORD},
       {"radFillWithThis", REG_DWORD}, {"radPatern", REG_DWORD},        {"chkUnique", REG_DWORD},
       {"spnBuf1", REG_DWORD},         {"spnBuf2", REG_DWORD},          {"spnBufData", REG_DWORD},
-      {"spnPass", REG_DWORD},         {"chkBitRot", REG_DWORD},
+      {"spnPass", REG_DWORD},         {"chkBitRot", REG_DWORD},        {"chkVerify", REG_DWORD},
   };
   for (const Stored& s : stored) {
     EXPECT_EQ(ValueType(s.name), s.type) << s.name;
@@ -123,6 +124,7 @@ TEST_F(SettingsTest, AllTwentyValuesSurviveARestart) {
   EXPECT_EQ(g.spnBufData->Value(), 8);
   EXPECT_EQ(g.spnPass->Value(), 9);
   EXPECT_FALSE(g.chkBitRot->Checked());
+  EXPECT_TRUE(g.chkVerify->Checked());
   EXPECT_EQ(g.lblSize->Caption(), "File size: 321.0 KB / Total size: 2.2 MB");
 }
 

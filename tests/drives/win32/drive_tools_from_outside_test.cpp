@@ -262,8 +262,9 @@ TEST_F(DriveToolsFromOutside, TheSpeedTestLogsBothSpeedsOrWarnsWhenTheDriveIsToo
   WatchStatus([](const std::string& s) { return s == "Done"; });
   EXPECT_EQ(WindowText(status_), "Done");
   lines = Lines(WindowText(log));
-  ASSERT_EQ(lines.size(), 14u) << WindowText(log);
-  EXPECT_EQ(lines.back(), "OS buffer: disabled") << "no speed line after the warning";
+  ASSERT_EQ(lines.size(), 15u) << WindowText(log);
+  EXPECT_EQ(lines[13], "OS buffer: disabled");
+  EXPECT_EQ(lines.back(), "") << "no speed line after the warning";
   EXPECT_EQ(DriveEntries(kScratchDrive), std::vector<std::string>{});
 }
 

@@ -129,10 +129,18 @@ TEST_F(GenerationTest, TextModesRepeatTheTextAndUniqueAddsTheTail) {
   }
 }
 
-TEST_F(GenerationTest, TextLongerThanTheBufferStillFillsTheExactSize) {
+TEST_F(GenerationTest, TheDesignTextRepeatsExactlyWithEveryLineBreak) {
+  // Fifteen lines, each ending in CR LF: 1119 characters, longer than the 1 KB buffer.
+  std::string text;
+  for (int i = 0; i < 14; ++i) {
+    for (int j = 0; j < 7; ++j) {
+      text += "dummy text ";
+    }
+    text += "\r\n";
+  }
+  text += "dummy text \r\n";
+  ASSERT_EQ(text.size(), 1119u);
   form_->radFillWithThis->SetChecked(true);
-  std::string text = form_->mmoFillText->Text();  // the design text, longer than 1 KB
-  ASSERT_GT(text.size(), 1024u);
   Generate(1, 5000);
   std::vector<uint8_t> bytes = ReadBytes(folder_ / "AutoGen1.Bin");
   ASSERT_EQ(bytes.size(), 5000u);
