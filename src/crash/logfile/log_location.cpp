@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "crash/options/option_flags.h"
+
 namespace tessalo {
 namespace {
 
@@ -55,6 +57,23 @@ std::string FileNameSafe(std::string_view text) {
     }
   }
   return safe;
+}
+
+TLogNameSource LogNameSourceOf(const TFaultOptionsData& options, std::string_view modulePath,
+                               std::string_view computerName,
+                               const TEnvironmentSource& environment) {
+  TLogNameSource source;
+  source.logFolder = ExpandEnvironmentReferences(options.logFolder, environment);
+  source.modulePath = std::string(modulePath);
+  if (options.reportParts & report_parts::kComputerNameInLogName) {
+    source.computerName = std::string(computerName);
+  }
+  return source;
+}
+
+std::filesystem::path XmlCopyName(const std::filesystem::path& logFile,
+                                  const std::filesystem::path& folder) {
+  return folder / logFile.filename().replace_extension(".xml");
 }
 
 std::string LogFileName(const TLogNameSource& source) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "crash/options/option_flags.h"
+
 namespace tessalo {
 namespace {
 
@@ -23,6 +25,30 @@ TEST(LogLocation, TheLogFileName) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(LogFileName(c.source), c.expected);
   }
+}
+
+TEST(LogLocation, TheOptionsGiveTheFolderAndTheComputerName) {
+  TEnvironmentSource environment;
+  environment.variable = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "LOGS") {
+      return "E:\\Shared";
+    }
+    return std::nullopt;
+  };
+  TFaultOptionsData options;
+  options.logFolder = "%LOGS%\\Tessalo";
+  options.reportParts = report_parts::kComputerNameInLogName;
+  TLogNameSource source = LogNameSourceOf(options, "C:\\P\\Tessalo.exe", "DESK/1", environment);
+  EXPECT_EQ(LogFileName(source), "E:\\Shared\\Tessalo\\Tessalo_DESK_1.flog");
+
+  options.reportParts = 0;
+  source = LogNameSourceOf(options, "C:\\P\\Tessalo.exe", "DESK/1", environment);
+  EXPECT_EQ(LogFileName(source), "E:\\Shared\\Tessalo\\Tessalo.flog");
+}
+
+TEST(LogLocation, TheXmlCopyIsNamedLikeTheLog) {
+  EXPECT_EQ(XmlCopyName(std::filesystem::path("logs") / "Tessalo_PC.flog", "tmp"),
+            std::filesystem::path("tmp") / "Tessalo_PC.xml");
 }
 
 TEST(LogLocation, TheFallbackLiesUnderTheApplicationDataFolder) {
