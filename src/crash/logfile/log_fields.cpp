@@ -121,7 +121,7 @@ std::optional<TGroupEnd> FindGroupEnd(std::string_view report, std::string_view 
     if (!span) {
       continue;
     }
-    size_t lineStart = report.rfind(kLineBreak, span->valueStart) + kLineBreak.size();
+    size_t lineStart = report.rfind(kLineBreak, span->valueStart - 2) + kLineBreak.size();
     size_t insertAt = std::min(span->valueEnd + kLineBreak.size(), report.size());
     if (!end || insertAt > end->insertAt) {
       end = TGroupEnd{insertAt, span->valueStart - 2 - lineStart};
@@ -185,7 +185,7 @@ std::optional<std::string> ReadField(std::string_view report, std::string_view n
 bool WriteField(std::string& report, std::string_view number, std::string_view value,
                 std::string_view label) {
   if (std::optional<TFieldSpan> span = FindField(report, number)) {
-    size_t lineStart = report.rfind(kLineBreak, span->valueStart) + kLineBreak.size();
+    size_t lineStart = report.rfind(kLineBreak, span->valueStart - 2) + kLineBreak.size();
     report.replace(span->valueStart, span->valueEnd - span->valueStart,
                    IndentedValue(value, span->valueStart - lineStart));
     return true;

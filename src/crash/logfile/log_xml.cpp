@@ -69,7 +69,7 @@ std::string Cell(const std::vector<std::string>& cells, size_t index) {
 int MajorVersionOf(std::string_view version) {
   int major = 0;
   for (char c : version) {
-    if (c < '0' || c > '9') {
+    if (c < '0' || c > '9' || major > 1000) {
       break;
     }
     major = major * 10 + (c - '0');

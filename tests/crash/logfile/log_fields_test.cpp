@@ -55,6 +55,13 @@ TEST(LogFields, AHiddenFieldIsAddedAtTheEndOfItsGroup) {
   EXPECT_EQ(ReadField(report, "2.10"), "checked");
   EXPECT_EQ(ReadField(report, "2.9"), "New");
 
+  // An empty value: its line ends right after ": ".
+  std::string emptyValue = "Faultlog 6.0.20\r\n\r\nA:\r\n---\r\n  1.7 ID: \r\n\r\n-\r\n|x|\r\n";
+  ASSERT_TRUE(WriteField(emptyValue, "1.9", "v", "Nine"));
+  ASSERT_TRUE(WriteField(emptyValue, "1.7", "7", "ID"));
+  EXPECT_EQ(emptyValue,
+            "Faultlog 6.0.20\r\n\r\nA:\r\n---\r\n  1.7 ID: 7\r\n  1.9 Nine: v\r\n\r\n-\r\n|x|\r\n");
+
   std::string noGroup = SampleReport();
   EXPECT_FALSE(WriteField(noGroup, "5.1", "PC", "Name"));
   EXPECT_EQ(noGroup, SampleReport());
