@@ -80,6 +80,20 @@ TEST_F(LogFileTest, ADuplicateRaisesTheCountOfTheLastMatchingReport) {
   EXPECT_EQ(TLogFile(log_, true).GetField("2.8", 2), "3");
 }
 
+// The handler's order: the duplicate check first, the report added only when it is new.
+TEST_F(LogFileTest, TheSecondIdenticalFailureLeavesOneReportCountedTwice) {
+  for (int failure = 0; failure < 2; ++failure) {
+    TLogFile log(log_, false);
+    if (!log.CountDuplicate("5A3C", "Count")) {
+      log.AddReport(SampleReport("5A3C"), 32);
+    }
+    ASSERT_TRUE(log.Save());
+  }
+  TLogFile log(log_, true);
+  ASSERT_EQ(log.Count(), 1);
+  EXPECT_EQ(log.GetField("2.8", 0), "2");
+}
+
 TEST_F(LogFileTest, AHiddenOrUnreadableCountCountsAsOne) {
   TLogFile log(log_, false);
   std::string hidden = SampleReport("AAAA");
