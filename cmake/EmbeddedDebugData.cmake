@@ -20,6 +20,7 @@ function(tessalo_embed_debug_data target)
   # A new writer or new options mean new debug data: link again, which runs the step.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${TESSALO_HOST_TOOLS_BIN}/debug_data_writer
+    ${TESSALO_HOST_TOOLS_BIN}/options_block
     ${CMAKE_SOURCE_DIR}/resources/crash/reporter_options.txt)
   # A new reservation size compiles the resource script again.
   set_property(SOURCE ${TESSALO_RESOURCE_SCRIPT} APPEND PROPERTY OBJECT_DEPENDS

@@ -17,6 +17,8 @@ ExternalProject_Add(host_tools_project
     -DTESSALO_HOST_TOOLS_ONLY=ON
     -DTESSALO_SANITIZE=OFF
     -DCMAKE_BUILD_TYPE=Release
+    # The options block they write must be read back with the program's key.
+    -DTESSALO_OPTIONS_TEXT_KEY=${TESSALO_OPTIONS_TEXT_KEY}
     -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${TESSALO_HOST_TOOLS_BIN}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target host_tools
   INSTALL_COMMAND ""

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "crash/delivery/codecs/zip_writer.h"
@@ -54,6 +56,17 @@ std::vector<NativeName> ZipFileNamesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+// UTF-8, so that no name depends on the code page. Nothing for a name that has no UTF-8
+// form (a wide name with a lone surrogate): that file is left out, the others stay.
+std::optional<std::string> Utf8FileNameOf(const std::filesystem::path& file) {
+  try {
+    std::u8string name = file.filename().u8string();
+    return std::string(name.begin(), name.end());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 void DeleteEvenIfReadOnly(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::permissions(file, std::filesystem::perms::owner_write,
@@ -71,11 +84,14 @@ bool ZipReportFiles(const std::filesystem::path& archive, std::string_view passw
   try {
     TZipWriter writer(archive, password);
     for (const std::filesystem::path& file : files) {
-      writer.AddFile(file, file.filename().string());
+      std::optional<std::string> name = Utf8FileNameOf(file);
+      if (name) {
+        writer.AddFile(file, *name);
+      }
     }
     return writer.Close();
   } catch (const std::exception&) {
-    return false;  // a file name that the narrow code page cannot hold
+    return false;
   }
 }
 

@@ -11,8 +11,9 @@ namespace tessalo {
 
 constexpr size_t kKeptArchiveCopies = 10;
 
-// Zips every file under its name without folder; an empty list creates no archive.
-// True when the archive was written (files that cannot be read are left out of it).
+// Zips every file under its name without folder, the name in UTF-8; an empty list
+// creates no archive. True when the archive was written (files that cannot be read or
+// whose name has no UTF-8 form are left out of it).
 bool ZipReportFiles(const std::filesystem::path& archive, std::string_view password,
                     const std::vector<std::filesystem::path>& files);
 

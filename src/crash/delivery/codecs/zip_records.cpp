@@ -8,6 +8,9 @@ constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
 constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint16_t kVersionNeeded = 20;  // 2.0: deflate and traditional encryption
 constexpr uint16_t kVersionMadeBy = 20;  // high byte 0: MS-DOS attributes and names
+// Host 11 (NTFS): MS-DOS attributes too, but unzip takes names of host 0 for code page
+// 437 even when they are marked UTF-8.
+constexpr uint16_t kVersionMadeByForUtf8 = (11 << 8) | 20;
 
 void Put16(std::vector<uint8_t>& out, uint16_t value) {
   out.push_back(static_cast<uint8_t>(value));
@@ -46,7 +49,7 @@ std::vector<uint8_t> LocalHeader(const ZipEntryRecord& entry) {
 std::vector<uint8_t> CentralHeader(const ZipEntryRecord& entry) {
   std::vector<uint8_t> out;
   Put32(out, kCentralHeaderSignature);
-  Put16(out, kVersionMadeBy);
+  Put16(out, (entry.flags & kZipFlagUtf8Name) ? kVersionMadeByForUtf8 : kVersionMadeBy);
   Put16(out, kVersionNeeded);
   PutEntryFields(out, entry);
   Put16(out, 0);  // comment length

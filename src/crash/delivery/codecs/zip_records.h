@@ -12,6 +12,7 @@ namespace tessalo {
 
 constexpr uint16_t kZipFlagEncrypted = 0x0001;
 constexpr uint16_t kZipFlagMaximumCompression = 0x0002;  // what deflate level 9 announces
+constexpr uint16_t kZipFlagUtf8Name = 0x0800;            // the name is UTF-8, not code page 437
 constexpr uint16_t kZipMethodDeflated = 8;
 
 struct ZipEntryRecord {

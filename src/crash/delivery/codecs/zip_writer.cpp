@@ -1,5 +1,6 @@
 #include "crash/delivery/codecs/zip_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <limits>
@@ -33,6 +34,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& f
     return std::nullopt;
   }
   return data;
+}
+
+bool IsAscii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 DosDateTime ModifiedTimeOf(const std::filesystem::path& fileName) {
@@ -93,6 +99,9 @@ bool TZipWriter::Pack(const std::filesystem::path& fileName, std::string_view na
   ZipEntryRecord& record = entry.record;
   record.name = std::string(nameInArchive);
   record.flags = kZipFlagMaximumCompression;
+  if (!IsAscii(nameInArchive)) {
+    record.flags |= kZipFlagUtf8Name;
+  }
   record.modified = ModifiedTimeOf(fileName);
   record.crc32 = Crc32Of(*content);
   record.uncompressedSize = static_cast<uint32_t>(content->size());

@@ -26,7 +26,8 @@ class TZipWriter {
 
   bool IsOpen() const { return !closed_ && archive_.is_open() && !failed_; }
 
-  // Stores the whole file under nameInArchive with the file's date and time. A file
+  // Stores the whole file under nameInArchive (UTF-8; a name that is not plain ASCII is
+  // marked as UTF-8 for readers) with the file's date and time. A file
   // that cannot be opened or read completely, or that needs zip64 (4 GB), is skipped
   // and the answer is false.
   bool AddFile(const std::filesystem::path& fileName, std::string_view nameInArchive);

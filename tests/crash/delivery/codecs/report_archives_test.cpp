@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +39,57 @@ TEST(ZipReportFiles, StoresEachFileUnderItsNameWithoutFolder) {
   EXPECT_EQ(entries[0].flags & 1, 1) << "encrypted with the password";
   EXPECT_EQ(entries[1].uncompressedSize, 11u);
 }
+
+std::filesystem::path WriteFile(const std::filesystem::path& file, std::string_view content) {
+  std::ofstream(file, std::ios::binary)
+      .write(content.data(), static_cast<std::streamsize>(content.size()));
+  return file;
+}
+
+// Names beyond the code page are stored in UTF-8 and marked so (bit 11); plain ASCII
+// names stay unmarked, as every reader expects.
+TEST(ZipReportFiles, NonAsciiNamesAreStoredInUtf8AndMarked) {
+  ScratchFolder scratch;
+  const std::u8string names[] = {u8"Отчёт об ошибке.txt", u8"Tessalo.flog", u8"スクリーン.png",
+                                 u8"Größe €.txt"};
+  std::vector<std::filesystem::path> files;
+  for (const std::u8string& name : names) {
+    files.push_back(WriteFile(scratch.Path() / std::filesystem::path(name), "content"));
+  }
+  std::filesystem::path archive = scratch.Path() / "BugReport.zip";
+  ASSERT_TRUE(ZipReportFiles(archive, "", files));
+
+  std::vector<ZipTestEntry> entries = ReadZipEntries(ReadFileBytes(archive));
+  ASSERT_EQ(entries.size(), std::size(names));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string expected(names[i].begin(), names[i].end());
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(entries[i].name, expected);
+    bool ascii = std::all_of(expected.begin(), expected.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    EXPECT_EQ((entries[i].flags & 0x0800) != 0, !ascii);
+  }
+}
+
+#ifdef _WIN32
+// A wide name with a lone surrogate has no UTF-8 form: that file is left out, and the
+// files before and after it are still packed.
+TEST(ZipReportFiles, AnUnconvertibleNameLeavesTheOtherFilesInTheArchive) {
+  ScratchFolder scratch;
+  std::filesystem::path broken = scratch.Path() / std::wstring(L"bad\xD800name.txt");
+  WriteFile(broken, "x");  // Wine may refuse such a name; the list holds it anyway
+  std::vector<std::filesystem::path> files = {
+      WriteFile(scratch.Path() / "first.txt", "1"), broken,
+      WriteFile(scratch.Path() / std::filesystem::path(u8"Отчёт.txt"), "3")};
+  std::filesystem::path archive = scratch.Path() / "BugReport.zip";
+  ASSERT_TRUE(ZipReportFiles(archive, "", files));
+
+  std::vector<ZipTestEntry> entries = ReadZipEntries(ReadFileBytes(archive));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "first.txt");
+  EXPECT_EQ(entries[1].name, "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt");
+}
+#endif
 
 class KeepArchiveCopiesTest : public ::testing::Test {
  protected:

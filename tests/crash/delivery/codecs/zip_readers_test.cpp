@@ -172,6 +172,43 @@ TEST_P(ZipReadersTest, MinizipReadsEveryFileIntact) {
   unzClose(zip);
 }
 
+// A UTF-8 name marked with bit 11 reaches both readers unchanged; unzip would otherwise
+// take its bytes for code page 437 and show other letters.
+TEST(ZipReadersNames, Utf8NamesReadBackAsWritten) {
+  ScratchFolder scratch;
+  const std::string names[] = {"Отчёт об ошибке.txt", "Größe €.log", "plain.txt"};
+  std::filesystem::path archive = scratch.Path() / "BugReport.zip";
+  {
+    TZipWriter writer(archive, "");
+    for (const std::string& name : names) {
+      ASSERT_TRUE(writer.AddFile(scratch.Write("source.txt", "content of " + name), name));
+    }
+    ASSERT_TRUE(writer.Close());
+  }
+
+  RunResult list = RunCommand("LC_ALL=C.UTF-8 " + std::string(UNZIP_PROGRAM) + " -Z1 " +
+                              Quoted(archive.string()));
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_EQ(list.output, names[0] + "\n" + names[1] + "\n" + names[2] + "\n");
+  RunResult extract = RunCommand("LC_ALL=C.UTF-8 " + std::string(UNZIP_PROGRAM) + " -p " +
+                                 Quoted(archive.string()) + " " + Quoted(names[0]));
+  EXPECT_EQ(extract.output, "content of " + names[0]);
+
+  unzFile zip = unzOpen64(archive.c_str());
+  ASSERT_NE(zip, nullptr);
+  ASSERT_EQ(unzGoToFirstFile(zip), UNZ_OK);
+  for (const std::string& name : names) {
+    unz_file_info64 info;
+    char stored[256];
+    ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, stored, sizeof stored, nullptr, 0, nullptr, 0),
+              UNZ_OK);
+    EXPECT_EQ(std::string(stored), name);
+    EXPECT_EQ((info.flag & 0x0800) != 0, name != "plain.txt") << name;
+    unzGoToNextFile(zip);
+  }
+  unzClose(zip);
+}
+
 INSTANTIATE_TEST_SUITE_P(Passwords, ZipReadersTest,
                          ::testing::Values(std::string(), std::string("Crash!Pass 1")),
                          [](const ::testing::TestParamInfo<std::string>& info) {
