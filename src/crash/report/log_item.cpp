@@ -114,13 +114,16 @@ std::string FieldValueText(std::string_view value) {
       line[at + 1] = '_';
     }
     if (IsBlank(line)) {
-      line = ".";
-    }
-    if (i > 0) {
-      line.insert(0, 1, ' ');
+      line.assign(1, '.');
     }
   }
-  return JoinLines(lines);
+  // Continuation lines are indented by one space, so they never look like field lines.
+  std::string text = lines[0];
+  for (size_t i = 1; i < lines.size(); ++i) {
+    text += "\r\n ";
+    text += lines[i];
+  }
+  return text;
 }
 
 void TLogItem::BeginGroup(std::string_view title) {
