@@ -1,5 +1,7 @@
-#include <iphlpapi.h>
+// winsock2.h must come before windows.h, which iphlpapi.h brings in.
 #include <winsock2.h>
+
+#include <iphlpapi.h>
 
 #include <vector>
 
