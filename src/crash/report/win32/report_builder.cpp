@@ -1,7 +1,9 @@
 #include "crash/report/win32/report_builder.h"
 
+#include "crash/debuginfo/lookup/locate_address.h"
 #include "crash/modules/win32/fault_processes_list.h"
 #include "crash/report/access_violation_message.h"
+#include "crash/report/assembler_listing.h"
 #include "crash/report/exception_id.h"
 #include "crash/report/general_part.h"
 #include "crash/report/report_formats.h"
@@ -122,6 +124,16 @@ TReportInput GatherReport(const TReportRequest& request, const TFaultOptionsData
   }
   if ((options.reportParts & report_parts::kAssemblerAndCpu) != 0 && request.contextCaptured) {
     input.cpu = ReadCpuState(request.context, request.exceptionAddress);
+  }
+  if ((options.reportParts & report_parts::kAssemblerAndCpu) != 0 &&
+      request.exceptionAddress != 0) {
+    TProcessMemory memory;
+    const TLocateCode locate = [&modules](uint64_t address) {
+      CodeLocation location;
+      LocateAddress(modules, address, 0, location, 0, 0);
+      return location;
+    };
+    input.assemblerLines = AssemblerListing(request.exceptionAddress, memory, locate);
   }
   return input;
 }

@@ -163,10 +163,12 @@ TEST(ReportBuilderTest, ModulesProcessesAndTheCpuSection) {
   EXPECT_TRUE(self) << report.text;
   EXPECT_NE(report.text.find("\r\nRIP: " + Hex16(report.context.Rip) + "\r\n"), std::string::npos);
   EXPECT_NE(report.text.find("RSP: " + Hex16(report.context.Rsp) + "   R15: "), std::string::npos);
-  // The stack dump starts at the stack pointer with the value stored there.
-  const uint64_t top = *reinterpret_cast<const uint64_t*>(report.context.Rsp);
-  (void)top;  // the captured frame is gone: compare the address column only
+  // The stack dump starts at the captured stack pointer.
   EXPECT_NE(report.text.find("\r\n" + Hex16(report.context.Rsp) + ": "), std::string::npos);
+  // The listing names the routine it stands in and marks the captured address.
+  EXPECT_NE(report.text.find("; stack_chain.ChainInner ("), std::string::npos) << report.text;
+  EXPECT_NE(report.text.find("\r\n" + Hex16(report.context.Rip) + "  "), std::string::npos);
+  EXPECT_NE(report.text.find("<-- EXCEPTION\r\n"), std::string::npos) << report.text;
 }
 
 TEST(ReportBuilderTest, AnAccessViolationIsDescribedFromItsRecord) {
