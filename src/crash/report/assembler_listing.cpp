@@ -48,12 +48,20 @@ void NameAddress(void* user, uint64_t value, std::string& text) {
 }
 
 // Immediates of 4 bytes (and the 8-byte ones of "mov r64, imm64") that point to readable
-// memory get a preview of the text there.
+// memory get a preview of the text there; 8-byte ones that point into a routine its name.
 void PreviewString(void* user, int size, uint64_t value, std::string& text, int) {
   if (size != 4 && size != 8) {
     return;
   }
   auto* context = static_cast<TListingContext*>(user);
+  // A 64-bit pointer loaded whole ("mov r64, imm64") is named like a call target.
+  if (size == 8) {
+    const std::string name = RoutineReference((*context->locate)(value));
+    if (!name.empty()) {
+      text = name;
+      return;
+    }
+  }
   uint8_t bytes[kPreviewLength] = {};
   const size_t readable = context->memory->ReadableBytes(value, kPreviewLength);
   if (readable == 0 || !context->memory->Read(value, bytes, readable)) {

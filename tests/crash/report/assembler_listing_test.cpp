@@ -130,6 +130,21 @@ TEST(AssemblerListingTest, TenInstructionsAtMostBeforeTheException) {
   EXPECT_TRUE(AssemblerListing(0x1000, memory, Locate).empty());
 }
 
+TEST(AssemblerListingTest, A64BitPointerIntoARoutineIsNamed) {
+  TSegments memory;
+  // mov rax, kHelper; call rax; ret
+  std::vector<uint8_t> code = {0x48, 0xB8};
+  for (int i = 0; i < 8; ++i) {
+    code.push_back(static_cast<uint8_t>(kHelper >> (8 * i)));
+  }
+  code.insert(code.end(), {0xFF, 0xD0, 0xC3});
+  memory.Add(kRoutine, code);
+  const std::vector<std::string> lines = AssemblerListing(kRoutine + 10, memory, Locate);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_TRUE(lines[2].starts_with("0000000140001040  mov") && lines[2].ends_with("util.Helper"))
+      << lines[2];
+}
+
 TEST(AssemblerListingTest, RoutineReferences) {
   CodeLocation location;
   EXPECT_EQ(RoutineReference(location), "");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crash/report/access_violation_message.h"
 #include "crash/report/general_part.h"
 
 namespace tessalo {
@@ -91,6 +92,24 @@ TEST(GeneralPartTest, GroupWithAllFieldsHiddenDisappearsAndNumbersStay) {
                       "  2.8 Count         : 1\r\n"),
             std::string::npos)
       << part;
+}
+
+TEST(AccessViolationMessageTest, RebuiltWithModuleAndWithoutVshostWhenItRepeatsItself) {
+  TAccessViolation violation{0x140001234, true, 0x10, "app.vshost.exe"};
+  const std::string inModule =
+      "Access violation at address 0000000140001234 in module 'app.vshost.exe'. Write of "
+      "address 0000000000000010";
+  EXPECT_EQ(AccessViolationMessage(violation, "Access violation"), inModule);
+  EXPECT_EQ(AccessViolationMessage(violation, inModule),
+            "Access violation at address 0000000140001234 in module 'app.exe'. Write of "
+            "address 0000000000000010");
+  violation.moduleName.clear();
+  violation.write = false;
+  EXPECT_EQ(AccessViolationMessage(violation, ""),
+            "Access violation at address 0000000140001234. Read of address 0000000000000010");
+  EXPECT_EQ(MessageWithStop("Done"), "Done.");
+  EXPECT_EQ(MessageWithStop("Done."), "Done.");
+  EXPECT_EQ(MessageWithStop(""), ".");
 }
 
 TEST(ReportTextTest, SectionsInOrderWithOmittedPartsAsHeadings) {
