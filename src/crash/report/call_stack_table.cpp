@@ -90,15 +90,15 @@ bool IsShownInTable(const CodeLocation& entry, uint8_t stackFlags) {
   }
 }
 
-std::string ThreadHeadingText(const TFaultStackEntry& first, const TReportThreads& threads,
-                              const TCustomizedTexts& texts) {
+std::string ThreadHeadingText(const TFaultStackEntry& first, uint64_t exceptionAddress,
+                              const TReportThreads& threads, const TCustomizedTexts& texts) {
   if (first.isLeak) {
     return LeakHeadingText(first, texts);
   }
   std::string text;
   if (first.running == 0) {
     text = texts[101] + ": ";
-  } else if (first.isStart != 0) {
+  } else if (first.isStart != 0 && first.address == exceptionAddress) {
     text = "*" + texts[99] + ": ";
   } else {
     text = texts[100] + ": ";
@@ -120,8 +120,9 @@ std::string ThreadHeadingText(const TFaultStackEntry& first, const TReportThread
   return text;
 }
 
-std::string CallStackTable(const TFaultStackList* list, const TReportThreads& threads,
-                           uint8_t stackFlags, const TCustomizedTexts& texts) {
+std::string CallStackTable(const TFaultStackList* list, uint64_t exceptionAddress,
+                           const TReportThreads& threads, uint8_t stackFlags,
+                           const TCustomizedTexts& texts) {
   std::vector<std::vector<std::string>> values(scCount);
   if (list != nullptr) {
     for (const TFaultStackEntry& entry : *list) {
@@ -165,7 +166,7 @@ std::string CallStackTable(const TFaultStackList* list, const TReportThreads& th
         table.AddSpanningRow({});
       }
     }
-    table.AddSpanningRow(ThreadHeadingText(first, threads, texts));
+    table.AddSpanningRow(ThreadHeadingText(first, exceptionAddress, threads, texts));
     table.AddSpanningRow(separator);
     for (size_t i = groups[g].first; i < groups[g].end; ++i) {
       const TFaultStackEntry& entry = (*list)[i];

@@ -29,7 +29,8 @@ std::string BuildReportText(const TReportInput& input, const TFaultOptionsData& 
   text += GeneralPart(input.facts, options.shownFields, texts) + "\r\n";
   text += InsertedGroups(input.facts, options.shownFields, texts);
   text += "\r\n";
-  text += CallStackTable(input.stack, input.threads, options.stackFlags, texts);
+  text += CallStackTable(input.stack, input.facts.exception.address, input.threads,
+                         options.stackFlags, texts);
   text += tables ? ModulesTable(input.modules, texts) : OmittedTableHeading(texts[10]);
   text += tables ? ProcessesTable(input.processes, texts) : OmittedTableHeading(texts[12]);
   text += AssemblerSection(cpu ? input.assemblerLines : std::vector<std::string>(), texts);

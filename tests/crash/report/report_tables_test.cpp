@@ -65,8 +65,9 @@ TEST_F(CallStackTableTest, ThreadsUnderTheirHeadings) {
                  TLocationDetail::Module));
   list.Add(Entry(0x140003000, &program_, "main.cpp", "TApp", "Run", 40, 10, 10));
   list.Add(Entry(0x140004000, &program_, "work.cpp", "TWorker", "Execute", 7, 1, 10, 0));
-  list.Add(Entry(0x140005000, &program_, "work.cpp", "TWorker", "Loop", 9, 3, 20));
-  const std::string table = CallStackTable(&list, threads_, 3, Texts());
+  // Another thread's walk starts at its own instruction pointer: a running thread.
+  list.Add(Entry(0x140005000, &program_, "work.cpp", "TWorker", "Loop", 9, 3, 20, 1, 1));
+  const std::string table = CallStackTable(&list, 0x140001000, threads_, 3, Texts());
   const std::string dash6 = Dashes(16 + 14 + 8 + 7 + 16 + 6 + 7);
   const std::string sep = "|" + Dashes(72) + "|\r\n";
   EXPECT_EQ(
@@ -101,7 +102,7 @@ TEST_F(CallStackTableTest, OptionBitsChooseTheLevelsShown) {
 TEST_F(CallStackTableTest, LongHeadingIsCutAtTheTableWidthAndUnknownThreadHasNoPriority) {
   TFaultStackList list;
   list.Add(Entry(0x10, &program_, "a.cpp", "", "F", 1, 0, 0xFFFFFFF0u, 1, 1));
-  const std::string table = CallStackTable(&list, {}, 0, Texts());
+  const std::string table = CallStackTable(&list, 0x10, {}, 0, Texts());
   // Widths 16, 11, 5, 5, 16, 4: 57 + 7 = 64; the heading cell holds 62 characters.
   const std::string heading = "*Exception Thread: ID=0; Priority=??; Class=";
   EXPECT_NE(table.find("|" + heading + std::string(62 - heading.size(), ' ') + "|\r\n"),
@@ -109,7 +110,7 @@ TEST_F(CallStackTableTest, LongHeadingIsCutAtTheTableWidthAndUnknownThreadHasNoP
       << table;
 
   TReportThreads threads = {{0xFFFFFFF0u, 1, std::string(80, 'C'), false}};
-  const std::string cut = CallStackTable(&list, threads, 0, Texts());
+  const std::string cut = CallStackTable(&list, 0x10, threads, 0, Texts());
   const std::string longHeading =
       "*Exception Thread: ID=0; Priority=1; Class=" + std::string(80, 'C');
   EXPECT_NE(cut.find("|" + longHeading.substr(0, 62) + "|\r\n"), std::string::npos) << cut;
@@ -117,7 +118,7 @@ TEST_F(CallStackTableTest, LongHeadingIsCutAtTheTableWidthAndUnknownThreadHasNoP
 
 TEST_F(CallStackTableTest, NoListGivesAnEmptyTable) {
   const std::string dash = Dashes(16 + 6 + 4 + 5 + 16 + 4 + 7);
-  EXPECT_EQ(CallStackTable(nullptr, {}, 3, Texts()),
+  EXPECT_EQ(CallStackTable(nullptr, 0, {}, 3, Texts()),
             "Call Stack Information:\r\n" + dash +
                 "\r\n|Address         |Module|Unit|Class|Procedure/Method|Line|\r\n" + dash +
                 "\r\n" + dash + "\r\n\r\n");

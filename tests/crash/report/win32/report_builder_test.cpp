@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "crash/delivery/codecs/crc16.h"
 #include "crash/report/win32/system_facts.h"
+#include "framework/handles.h"
 #include "report_reader.h"
 #include "stack_chain.h"
 
@@ -169,6 +171,58 @@ TEST(ReportBuilderTest, ModulesProcessesAndTheCpuSection) {
   EXPECT_NE(report.text.find("; stack_chain.ChainInner ("), std::string::npos) << report.text;
   EXPECT_NE(report.text.find("\r\n" + Hex16(report.context.Rip) + "  "), std::string::npos);
   EXPECT_NE(report.text.find("<-- EXCEPTION\r\n"), std::string::npos) << report.text;
+}
+
+// A waiting thread walked after the raising one: its rows under a heading of its own,
+// set apart by a separator and an empty row; the ID stays that of the raising thread.
+TEST(ReportBuilderTest, AnotherThreadFollowsUnderItsOwnHeading) {
+  UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  test::TChainRun waiting;
+  waiting.probe = [&](const CONTEXT&) {
+    SetEvent(ready.Get());
+    WaitForSingleObject(release.Get(), INFINITE);
+  };
+  DWORD waitingId = 0;
+  UniqueHandle thread(CreateThread(nullptr, 0, test::ChainThread, &waiting, 0, &waitingId));
+  ASSERT_TRUE(thread);
+  ASSERT_EQ(WaitForSingleObject(ready.Get(), 10000), WAIT_OBJECT_0);
+
+  std::string alone;
+  std::string withOther;
+  test::TChainRun run;
+  run.probe = [&](const CONTEXT& context) {
+    TReportRequest request;
+    request.context = context;
+    request.contextCaptured = true;
+    request.exceptionAddress = context.Rip;
+    request.threadId = GetCurrentThreadId();
+    request.typeName = "EChainProbe";
+    alone = BuildReport(request, TFaultOptionsData(), FaultModules());
+    request.otherThreads = {waitingId};
+    withOther = BuildReport(request, TFaultOptionsData(), FaultModules());
+  };
+  test::RunThread(test::ChainThread, &run);
+  SetEvent(release.Get());
+  WaitForSingleObject(thread.Get(), INFINITE);
+
+  EXPECT_EQ(FieldValue(withOther, "2.7"), FieldValue(alone, "2.7"));
+  const auto rows = TableRows(withOther, "Call Stack Information:");
+  const std::string heading =
+      "Running Thread: ID=" + std::to_string(waitingId) + "; Priority=0; Class=";
+  const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
+    return row.size() == 1 && row[0] == heading;
+  });
+  ASSERT_NE(found, rows.end()) << withOther;
+  ASSERT_GE(found - rows.begin(), 3);
+  EXPECT_EQ((found - 1)->at(0), "");
+  EXPECT_EQ((found - 2)->at(0).find_first_not_of('-'), std::string::npos);
+  EXPECT_EQ((found + 1)->at(0).find_first_not_of('-'), std::string::npos);
+  bool chain = false;
+  for (auto row = found + 2; row != rows.end() && row->size() == 6; ++row) {
+    chain = chain || row->at(4) == "ChainMiddle";
+  }
+  EXPECT_TRUE(chain) << withOther;
 }
 
 TEST(ReportBuilderTest, AnAccessViolationIsDescribedFromItsRecord) {
