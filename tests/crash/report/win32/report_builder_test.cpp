@@ -28,16 +28,22 @@ struct TChainReport {
   uint32_t threadId = 0;
 };
 
+// A request for the probe's own context, as the handler would make it.
+TReportRequest ProbeRequest(const CONTEXT& context) {
+  TReportRequest request;
+  request.context = context;
+  request.contextCaptured = true;
+  request.exceptionAddress = context.Rip;
+  request.threadId = GetCurrentThreadId();
+  request.typeName = "EChainProbe";
+  return request;
+}
+
 TChainReport ReportOfTheChain(const TFaultOptionsData& options) {
   TChainReport report;
   test::TChainRun run;
   run.probe = [&](const CONTEXT& context) {
-    TReportRequest request;
-    request.context = context;
-    request.contextCaptured = true;
-    request.exceptionAddress = context.Rip;
-    request.threadId = GetCurrentThreadId();
-    request.typeName = "EChainProbe";
+    TReportRequest request = ProbeRequest(context);
     request.message = "Probe of the chain";
     request.startTime = ReportTimeNow();
     request.upSeconds = 61;
@@ -192,12 +198,7 @@ TEST(ReportBuilderTest, AnotherThreadFollowsUnderItsOwnHeading) {
   std::string withOther;
   test::TChainRun run;
   run.probe = [&](const CONTEXT& context) {
-    TReportRequest request;
-    request.context = context;
-    request.contextCaptured = true;
-    request.exceptionAddress = context.Rip;
-    request.threadId = GetCurrentThreadId();
-    request.typeName = "EChainProbe";
+    TReportRequest request = ProbeRequest(context);
     alone = BuildReport(request, TFaultOptionsData(), FaultModules());
     request.otherThreads = {waitingId};
     withOther = BuildReport(request, TFaultOptionsData(), FaultModules());
