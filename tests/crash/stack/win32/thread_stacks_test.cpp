@@ -229,23 +229,38 @@ TEST(ThreadStacksTest, ARaisedExceptionShowsRaiseExceptionInKernelbase) {
   ExpectLinesOfAddr2line(list);
 }
 
+// Another thread, stopped in its probe while its stack is walked from outside.
+class TWaitingThread {
+ public:
+  // The thread's probe calls Wait().
+  void Wait() {
+    SetEvent(ready_.Get());
+    WaitForSingleObject(release_.Get(), INFINITE);
+  }
+  // Starts the thread, walks it once it waits, then lets it end.
+  bool Walk(LPTHREAD_START_ROUTINE start, void* parameter, TFaultStackList& list, DWORD& threadId) {
+    UniqueHandle thread(CreateThread(nullptr, 0, start, parameter, 0, &threadId));
+    if (!thread || WaitForSingleObject(ready_.Get(), 10000) != WAIT_OBJECT_0) {
+      return false;
+    }
+    const bool walked = WalkSuspendedThread(list, FaultModules(), threadId);
+    SetEvent(release_.Get());
+    WaitForSingleObject(thread.Get(), INFINITE);
+    return walked;
+  }
+
+ private:
+  UniqueHandle ready_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle release_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
 TEST(ThreadStacksTest, AnotherThreadsContextShowsItsChainWhileItWaits) {
-  UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  TWaitingThread waiting;
   TChainRun run;
-  run.probe = [&](const CONTEXT&) {
-    SetEvent(ready.Get());
-    WaitForSingleObject(release.Get(), INFINITE);
-  };
+  run.probe = [&](const CONTEXT&) { waiting.Wait(); };
   DWORD threadId = 0;
-  UniqueHandle thread(CreateThread(nullptr, 0, test::ChainThread, &run, 0, &threadId));
-  ASSERT_TRUE(thread);
-  ASSERT_EQ(WaitForSingleObject(ready.Get(), 10000), WAIT_OBJECT_0);
   TFaultStackList list;
-  const bool walked = WalkSuspendedThread(list, FaultModules(), threadId);
-  SetEvent(release.Get());
-  WaitForSingleObject(thread.Get(), INFINITE);
-  ASSERT_TRUE(walked);
+  ASSERT_TRUE(waiting.Walk(test::ChainThread, &run, list, threadId));
 
   // Above the probe's own frames (the waiting lambda), the chain that led to it.
   std::vector<std::string> routines = ShownRoutines(list, true);
@@ -261,22 +276,11 @@ TEST(ThreadStacksTest, AnotherThreadsContextShowsItsChainWhileItWaits) {
 }
 
 TEST(ThreadStacksTest, AThreadWhoseStackIsDeeperThan100KbIsCut) {
-  UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  test::TDeepProbe wait = [&] {
-    SetEvent(ready.Get());
-    WaitForSingleObject(release.Get(), INFINITE);
-  };
+  TWaitingThread waiting;
+  test::TDeepProbe wait = [&] { waiting.Wait(); };
   DWORD threadId = 0;
-  UniqueHandle thread(CreateThread(nullptr, 0, test::DeepThread, &wait, 0, &threadId));
-  ASSERT_TRUE(thread);
-  ASSERT_EQ(WaitForSingleObject(ready.Get(), 10000), WAIT_OBJECT_0);
-
   TFaultStackList list;
-  const bool walked = WalkSuspendedThread(list, FaultModules(), threadId);
-  SetEvent(release.Get());
-  WaitForSingleObject(thread.Get(), INFINITE);
-  ASSERT_TRUE(walked);
+  ASSERT_TRUE(waiting.Walk(test::DeepThread, &wait, list, threadId));
 
   int recursions = 0;
   for (const TFaultStackEntry& entry : list) {
