@@ -8,17 +8,28 @@ Writes "<name> <port>" lines to DIR/ports.txt once every peer listens:
   rude      greets with 554
   silent    accepts and never answers
   dns       UDP DNS: MX records of any domain lead to localhost; "nomx.test" has none
+  http, https, untrusted_https
+            store multipart uploads (POST /moved answers 302 instead) in
+            DIR/http/<value of the "marker" field>/: one file per field, "<field>.filename"
+            beside a file's content, and "authorization" with that header
+  ftp       pyftpdlib, passive mode, user "reporter"/"s3cret" with its home in DIR/ftp
 Every accepted message is stored as DIR/mail/<n>.eml with DIR/mail/<n>.env beside it:
 the envelope sender, the recipients and the signed-in user, one a line.
 """
 import asyncio
 import itertools
 import os
+import re
 import socket
 import ssl
 import struct
 import sys
 import threading
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import ThreadedFTPServer
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -126,6 +137,70 @@ def serve_dns():
     return s.getsockname()[1]
 
 
+class UploadStore(BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if self.path.startswith("/moved"):
+            self.send_response(302, "Found")
+            self.send_header("Location", "/elsewhere/")
+            self.end_headers()
+            return
+        # Split by hand: a parser could change line ends inside the files.
+        boundary = self.headers.get_param("boundary", header="Content-Type").encode()
+        parts = {}
+        for part in body.split(b"--" + boundary)[1:-1]:
+            head, _, content = part[2:].partition(b"\r\n\r\n")
+            disposition = head.decode("latin-1")
+            name = re.search(r'name="([^"]*)"', disposition).group(1)
+            filename = re.search(r'filename="([^"]*)"', disposition)
+            parts[name] = (filename.group(1) if filename else None, content[:-2])
+        marker = parts.get("marker", (None, b"unmarked"))[1].decode()
+        target = os.path.join(folder, "http", marker)
+        os.makedirs(target, exist_ok=True)
+        for name, (filename, content) in parts.items():
+            with open(os.path.join(target, name), "wb") as f:
+                f.write(content)
+            if filename is not None:
+                with open(os.path.join(target, name + ".filename"), "w") as f:
+                    f.write(filename)
+        with open(os.path.join(target, "authorization"), "w") as f:
+            f.write(self.headers.get("Authorization", ""))
+        with open(os.path.join(target, "path"), "w") as f:
+            f.write(self.path)
+        self.send_response(200, "OK")
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"OK")
+
+
+def serve_http(certificate=None):
+    server = ThreadingHTTPServer(("127.0.0.1", 0), UploadStore)
+    if certificate:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(os.path.join(folder, certificate + ".pem"),
+                                os.path.join(folder, certificate + ".key"))
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server.server_address[1]
+
+
+def serve_ftp():
+    home = os.path.join(folder, "ftp")
+    os.makedirs(os.path.join(home, "reports"), exist_ok=True)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user("reporter", "s3cret", home, perm="elradfmw")
+
+    class Handler(FTPHandler):
+        pass
+    Handler.authorizer = authorizer
+    server = ThreadedFTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server.address[1]
+
+
 tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 tls.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
 
@@ -149,6 +224,10 @@ ports = {
     "rude": serve_tcp(b"554 5.3.2 Not accepting mail today\r\n"),
     "silent": serve_tcp(b""),
     "dns": serve_dns(),
+    "http": serve_http(),
+    "https": serve_http("server"),
+    "untrusted_https": serve_http("untrusted"),
+    "ftp": serve_ftp(),
 }
 with open(os.path.join(folder, "ports.txt.tmp"), "w") as f:
     f.write("".join(f"{k} {v}\n" for k, v in ports.items()))
