@@ -13,6 +13,7 @@ Writes "<name> <port>" lines to DIR/ports.txt once every peer listens:
             DIR/http/<value of the "marker" field>/: one file per field, "<field>.filename"
             beside a file's content, and "authorization" with that header
   ftp       pyftpdlib, passive mode, user "reporter"/"s3cret" with its home in DIR/ftp
+  trackers  the pages of Mantis, Bugzilla and FogBugz (tracker_pages.py)
 Every accepted message is stored as DIR/mail/<n>.eml with DIR/mail/<n>.env beside it:
 the envelope sender, the recipients and the signed-in user, one a line.
 """
@@ -30,6 +31,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import ThreadedFTPServer
+
+from tracker_pages import serve_trackers
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -228,6 +231,7 @@ ports = {
     "https": serve_http("server"),
     "untrusted_https": serve_http("untrusted"),
     "ftp": serve_ftp(),
+    "trackers": serve_trackers(folder),
 }
 with open(os.path.join(folder, "ports.txt.tmp"), "w") as f:
     f.write("".join(f"{k} {v}\n" for k, v in ports.items()))
