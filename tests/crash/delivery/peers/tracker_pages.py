@@ -205,8 +205,127 @@ class Handler(BaseHTTPRequestHandler):
         return self.answer(404, "unknown page")
 
 
+class BugzillaAndFogBugz(Handler):
+    # Bugzilla -------------------------------------------------------------
+    def bugzilla(self, t, name, f, files):
+        relogin = page('Invalid username or password. <a href="relogin.cgi">Log out</a>')
+        if "Bugzilla_login" in f:
+            if f.get("Bugzilla_login") == USER and f.get("Bugzilla_password") == PASSWORD:
+                return self.answer(200, page("Enter a bug"), cookie=self.new_session())
+            return self.answer(200, relogin)
+        if not self.signed_in():
+            return self.answer(200, relogin)
+        if name == "buglist.cgi":
+            found = t.search(f.get("content", "")) if f.get("product") == PROJECT else []
+            links = [f'<a href="show_bug.cgi?id={i}">{i}</a>' for i in found]
+            return self.answer(200, page('<a href="query.cgi?format=advanced">Edit search</a>',
+                                         *links))
+        if name == "enter_bug.cgi":
+            if f.get("product") != PROJECT:
+                return self.answer(200, page("Sorry, there is no such product."))
+            return self.answer(200, page(
+                '<form name="Create" method="post" action="post_bug.cgi">',
+                f'<input type="hidden" name="product" value="{PROJECT}">',
+                options("version", [("1.0", "1.0"), ("2.0", "2.0")], "2.0"),
+                options("component", [("Core", "Core")], "Core"),
+                '<input type="hidden" name="bug_status" value="NEW">', "</form>"))
+        if name == "post_bug.cgi":
+            if f.get("product") != PROJECT or f.get("form_name") != "enter_bug":
+                return self.answer(200, page("Missing fields"))
+            issue = t.add(f.get("short_desc", ""), version=f.get("version", ""))
+            return self.answer(200, page(f'Bug <a href="show_bug.cgi?id={issue}">{issue}</a>'
+                                         ' has been added.'))
+        if name == "attachment.cgi":
+            issue = int(f.get("bugid", "0") or 0)
+            if issue not in t.issues or "data" not in files or f.get("action") != "insert":
+                return self.answer(200, page("Bad attachment"))
+            t.issues[issue]["file"] = files["data"]
+            t.save(issue)
+            return self.answer(200, page("Attachment added"))
+        if name == "show_bug.cgi":
+            issue = int(f.get("id", "0") or 0)
+            if issue not in t.issues:
+                return self.answer(200, page("Bug not found"))
+            d = t.issues[issue]
+            reopen = '<input type="radio" name="knob" value="reopen">' if d["resolved"] else ""
+            return self.answer(200, page(
+                '<form name="changeform" method="post" action="process_bug.cgi">',
+                f'<input type="hidden" name="id" value="{issue}">',
+                '<input type="hidden" name="form_name" value="process_bug">',
+                f'<input name="short_desc" value="{html.escape(d["summary"])}">', reopen,
+                "</form>"))
+        if name == "process_bug.cgi":
+            issue = int(f.get("id", "0") or 0)
+            if issue not in t.issues or f.get("form_name") != "process_bug":
+                return self.answer(200, page("Bad change"))
+            t.issues[issue]["summary"] = f.get("short_desc", "")
+            t.issues[issue]["version"] = f.get("version", "")
+            t.save(issue)
+            return self.answer(200, page(f'Changes submitted for <a href="show_bug.cgi?id={issue}">'
+                                         f"bug {issue}</a>"))
+        return self.answer(404, "unknown page")
+
+    # FogBugz --------------------------------------------------------------
+    def fogbugz(self, t, name, f, files):
+        token = "tok789"
+        if f.get("pre") == "preLogon":
+            if f.get("sPerson") == USER and f.get("sPassword") == PASSWORD:
+                return self.answer(302, location="default.asp", cookie=self.new_session())
+            return self.answer(200, page("Incorrect password or email address."))
+        if not self.signed_in():
+            return self.answer(200, page("Log on"))
+        if f.get("pre") == "preSearch":
+            rows = []
+            for i in t.search(f.get("searchFor", "")):
+                cells = "".join('<td style="white-space: nowrap">x</td>' for _ in range(4))
+                rows.append(f'<tr>{cells}<td style="white-space: nowrap">'
+                            f'<a href="default.asp?pgx=EV&amp;ixBug={i}">{i}</a></td></tr>')
+            return self.answer(200, page(
+                f'<a href="default.asp?pre=preSearch&amp;searchFor={quote(f["searchFor"])}">'
+                "again</a>", "<table>", *rows, "</table>"))
+        if f.get("pre") == "preSubmitBug":
+            if f.get("sActionToken") != token:
+                return self.answer(200, page("Action token is wrong"))
+            if f.get("command") == "new":
+                if f.get("nFileCount") != "1" or "File1" not in files:
+                    return self.answer(200, page("No file"))
+                issue = t.add(f.get("sTitle", ""), file=files["File1"],
+                              version=f.get("sVersion", ""))
+            else:
+                issue = int(f.get("ixBug", "0") or 0)
+                if issue not in t.issues:
+                    return self.answer(200, page("No such case"))
+                t.issues[issue]["summary"] = f.get("sTitle", "")
+                t.issues[issue]["version"] = f.get("sVersion", "")
+                t.save(issue)
+            return self.answer(200, page(f'<a href="default.asp?command=resolve&amp;ixBug={issue}">'
+                                         "Resolve</a>"))
+        if f.get("pg") == "pgEditBug":
+            action = f'<form method="post" action="default.asp?pre=preSubmitBug&amp;sActionToken={token}">'
+            if f.get("command") == "new":
+                return self.answer(200, page(
+                    action, '<input type="hidden" name="command" value="new">',
+                    '<input type="hidden" name="ixBug" value="0">',
+                    options("ixProject", [("1", "Inbox"), ("2", PROJECT)]),
+                    options("ixArea", [("5", "Misc"), ("6", "Crashes")]),
+                    options("ixPersonAssignedTo", [("1", "Nobody"), ("3", "developer")], "1"),
+                    '<input name="OK" type="submit" value="OK">', "</form>"))
+            issue = int(f.get("ixBug", "0") or 0)
+            if issue not in t.issues:
+                return self.answer(200, page("No such case"))
+            d = t.issues[issue]
+            notes = (f'<a href="default.asp?pg=pgEditReleaseNotes&amp;ixBug={issue}">Notes</a>'
+                     if d["resolved"] else "")
+            return self.answer(200, page(
+                action, '<input type="hidden" name="command" value="edit">',
+                f'<input type="hidden" name="ixBug" value="{issue}">',
+                f'<input name="sTitle" value="{html.escape(d["summary"])}">', notes,
+                '<input name="OK" type="submit" value="OK">', "</form>"))
+        return self.answer(200, page('<a href="default.asp?pre=preLogOff">Log Off</a>'))
+
+
 def serve_trackers(folder):
     Handler.trackers = {name: Tracker(name, folder) for name in ("mantis", "bugzilla", "fogbugz")}
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = ThreadingHTTPServer(("127.0.0.1", 0), BugzillaAndFogBugz)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server.server_address[1]

@@ -28,6 +28,8 @@ struct Tracker {
 
 const Tracker kTrackers[] = {
     {"mantis", SendToMantis},
+    {"bugzilla", SendToBugzilla},
+    {"fogbugz", SendToFogBugz},
 };
 
 // The folders of the stored issues whose summaries contain the text.
@@ -120,15 +122,20 @@ TEST_F(TrackerSendersTest, FullCountResolvedIssueAndFailedSteps) {
       const char* reportId;
       const char* password;
       const char* project;
-      int code;
+      int code;  // -1: this tracker has no such failure
     };
     const Case cases[] = {
         {"count at 9999", "EFull", "FULL1", "s3cret", "Tessalo", trSent},
         {"resolved issue", "EDone", "DONE1", "s3cret", "Tessalo", trResolved},
         {"wrong password", "EBoom", "NEW2", "wrong", "Tessalo", trLoginFailed},
-        {"unknown project", "EBoom", "NEW3", "s3cret", "Elsewhere", trProjectNotFound},
+        // FogBugz files an issue of an unknown project in its default one.
+        {"unknown project", "EBoom", "NEW3", "s3cret", "Elsewhere",
+         std::string(tracker.name) == "fogbugz" ? -1 : trProjectNotFound},
     };
     for (const Case& c : cases) {
+      if (c.code < 0) {
+        continue;
+      }
       TTrackerRequest request = Request(tracker, c.reportId);
       request.exceptionClass = c.exceptionClass;
       request.password = c.password;
