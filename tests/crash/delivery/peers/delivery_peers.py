@@ -13,7 +13,8 @@ Writes "<name> <port>" lines to DIR/ports.txt once every peer listens:
             DIR/http/<value of the "marker" field>/: one file per field, "<field>.filename"
             beside a file's content, and "authorization" with that header
   ftp       pyftpdlib, passive mode, user "reporter"/"s3cret" with its home in DIR/ftp
-  trackers  the pages of Mantis, Bugzilla and FogBugz (tracker_pages.py)
+  trackers  the pages of Mantis, Bugzilla and FogBugz (tracker_pages.py); the same over
+            HTTPS as trackers_https and, with the untrusted certificate, trackers_untrusted
 Every accepted message is stored as DIR/mail/<n>.eml with DIR/mail/<n>.env beside it:
 the envelope sender, the recipients and the signed-in user, one a line.
 """
@@ -232,6 +233,8 @@ ports = {
     "untrusted_https": serve_http("untrusted"),
     "ftp": serve_ftp(),
     "trackers": serve_trackers(folder),
+    "trackers_https": serve_trackers(folder, "server"),
+    "trackers_untrusted": serve_trackers(folder, "untrusted"),
 }
 with open(os.path.join(folder, "ports.txt.tmp"), "w") as f:
     f.write("".join(f"{k} {v}\n" for k, v in ports.items()))

@@ -10,6 +10,7 @@ import html
 import os
 import re
 import secrets
+import ssl
 import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, quote, urlsplit
@@ -324,8 +325,16 @@ class BugzillaAndFogBugz(Handler):
         return self.answer(200, page('<a href="default.asp?pre=preLogOff">Log Off</a>'))
 
 
-def serve_trackers(folder):
-    Handler.trackers = {name: Tracker(name, folder) for name in ("mantis", "bugzilla", "fogbugz")}
+def serve_trackers(folder, certificate=None):
+    """The three trackers over HTTP, or over HTTPS with DIR/<certificate>.pem."""
+    if not BugzillaAndFogBugz.trackers:
+        BugzillaAndFogBugz.trackers = {name: Tracker(name, folder)
+                                       for name in ("mantis", "bugzilla", "fogbugz")}
     server = ThreadingHTTPServer(("127.0.0.1", 0), BugzillaAndFogBugz)
+    if certificate:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(os.path.join(folder, certificate + ".pem"),
+                                os.path.join(folder, certificate + ".key"))
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server.server_address[1]

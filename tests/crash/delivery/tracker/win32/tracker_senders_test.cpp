@@ -156,5 +156,22 @@ TEST_F(TrackerSendersTest, FullCountResolvedIssueAndFailedSteps) {
   }
 }
 
+TEST_F(TrackerSendersTest, HttpsConversationNeedsATrustedCertificate) {
+  test::TrustTestCa();
+  const Tracker& mantis = kTrackers[0];
+  TTrackerRequest request = Request(mantis, "HTTPS1");
+  request.url = "https://localhost:" + std::to_string(PeerPort("trackers_https")) + "/mantis/";
+  TTrackerResult result = mantis.send(request, nullptr);
+  EXPECT_EQ(result.code, trSent) << result.httpStatus << " " << result.statusText;
+  EXPECT_FALSE(IssueFolder("mantis", "(HTTPS1)").empty());
+
+  request = Request(mantis, "HTTPS2");
+  request.url = "https://localhost:" + std::to_string(PeerPort("trackers_untrusted")) + "/mantis/";
+  result = mantis.send(request, nullptr);
+  EXPECT_EQ(result.code, trLoginFailed);
+  EXPECT_FALSE(result.statusText.empty());
+  EXPECT_TRUE(IssueFolders("mantis", "(HTTPS2)").empty());
+}
+
 }  // namespace
 }  // namespace tessalo
