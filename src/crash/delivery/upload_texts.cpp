@@ -144,6 +144,17 @@ TUploadAddress SplitUploadAddress(std::string_view url) {
   return address;
 }
 
+std::string WebDeliveryErrorText(std::string_view protocol, int32_t result,
+                                 std::string_view errorText) {
+  std::string text = std::string(protocol) + " error code: " + std::to_string(result);
+  if (result == -1) {
+    text += " - Cannot find the \"wininet.dll\" library.";
+  } else if (!errorText.empty()) {
+    text += " (" + std::string(errorText) + ")";
+  }
+  return text;
+}
+
 std::string InternetErrorDescription(uint32_t code) {
   for (const ErrorRow& row : kInternetErrors) {
     if (row.code == code) {

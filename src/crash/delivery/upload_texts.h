@@ -42,6 +42,11 @@ struct TUploadAddress {
 // The web address option, trimmed and given a trailing "/".
 TUploadAddress SplitUploadAddress(std::string_view url);
 
+// The text a failed upload is recorded with: "HTTP error code: 404 (Not Found)"; result -1
+// means the Internet library could not be loaded.
+std::string WebDeliveryErrorText(std::string_view protocol, int32_t result,
+                                 std::string_view errorText);
+
 // The documented description of a WinINet error code ("12002 The request has timed
 // out."), or empty for a code the table does not hold.
 std::string InternetErrorDescription(uint32_t code);

@@ -71,5 +71,12 @@ TEST(UploadTexts, InternetErrorsAreDescribedWithTheirCode) {
   EXPECT_EQ(InternetErrorDescription(12001), "");
 }
 
+TEST(UploadTexts, FailedUploadsAreNamedByProtocolAndResult) {
+  EXPECT_EQ(WebDeliveryErrorText("HTTP", -1, "ignored"),
+            "HTTP error code: -1 - Cannot find the \"wininet.dll\" library.");
+  EXPECT_EQ(WebDeliveryErrorText("HTTPS", 302, "Found"), "HTTPS error code: 302 (Found)");
+  EXPECT_EQ(WebDeliveryErrorText("FTP", 12014, ""), "FTP error code: 12014");
+}
+
 }  // namespace
 }  // namespace tessalo

@@ -48,6 +48,8 @@ struct TTrackerResult {
 };
 
 // Stages 2 logging in, 3 creating, 4 searching, 5 updating, then the connection's own.
+// A connection that cannot be set up at all throws std::runtime_error; every failure of a
+// step is its result code.
 TTrackerResult SendToMantis(const TTrackerRequest& request, const TTrackerProgress& progress);
 TTrackerResult SendToBugzilla(const TTrackerRequest& request, const TTrackerProgress& progress);
 TTrackerResult SendToFogBugz(const TTrackerRequest& request, const TTrackerProgress& progress);
