@@ -27,16 +27,38 @@ void SetRegistryText(HKEY root, const std::string& path, const char* name,
   RegCloseKey(key);
 }
 
+std::string RegistryText(HKEY root, const std::string& path, const char* name) {
+  char value[1024] = {};
+  DWORD size = sizeof value - 1;
+  if (RegGetValueA(root, path.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+      ERROR_SUCCESS) {
+    return {};
+  }
+  return value;
+}
+
+constexpr char kMailClients[] = "Software\\Clients\\Mail";
+constexpr char kMailtoCommand[] = "mailto\\shell\\open\\command";
+
 class MailClientTest : public ::testing::Test {
  protected:
+  // The prefix is shared with other tests: its mail client and mail-link program are put
+  // back as they were.
+  static void TearDownTestSuite() {
+    SetRegistryText(HKEY_LOCAL_MACHINE, kMailClients, nullptr, savedClient_);
+    SetRegistryText(HKEY_CLASSES_ROOT, kMailtoCommand, nullptr, savedMailto_);
+  }
+
   static void SetUpTestSuite() {
+    savedClient_ = RegistryText(HKEY_LOCAL_MACHINE, kMailClients, nullptr);
+    savedMailto_ = RegistryText(HKEY_CLASSES_ROOT, kMailtoCommand, nullptr);
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     folder_ = std::string(temp) + "mail-client-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder_.c_str(), nullptr);
     std::ofstream(folder_ + "\\report.bin", std::ios::binary) << "zip bytes";
     std::ofstream(folder_ + "\\shot.png", std::ios::binary) << "png bytes";
-    SetRegistryText(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail", nullptr, "TessaloStubMail");
+    SetRegistryText(HKEY_LOCAL_MACHINE, kMailClients, nullptr, "TessaloStubMail");
     SetRegistryText(HKEY_LOCAL_MACHINE, "Software\\Clients\\Mail\\TessaloStubMail", "DLLPath",
                     STUB_MAPI_DLL);
     mapiLog_ = folder_ + "\\mapi.log";
@@ -45,10 +67,14 @@ class MailClientTest : public ::testing::Test {
 
   static std::string folder_;
   static std::string mapiLog_;
+  static std::string savedClient_;
+  static std::string savedMailto_;
 };
 
 std::string MailClientTest::folder_;
 std::string MailClientTest::mapiLog_;
+std::string MailClientTest::savedClient_;
+std::string MailClientTest::savedMailto_;
 
 TEST_F(MailClientTest, MapiClientGetsRecipientsTextsAndExistingFiles) {
   SetEnvironmentVariableA("TESSALO_STUB_MAPI_RESULT", "0");
@@ -98,7 +124,7 @@ TEST_F(MailClientTest, CancelledByTheUserCountsAsSentOtherFailuresDoNot) {
 
 TEST_F(MailClientTest, MailtoLinkReachesTheRegisteredProgram) {
   const std::string log = folder_ + "\\mailto.log";
-  SetRegistryText(HKEY_CLASSES_ROOT, "mailto\\shell\\open\\command", nullptr,
+  SetRegistryText(HKEY_CLASSES_ROOT, kMailtoCommand, nullptr,
                   std::string("\"") + CAPTURE_MAILTO_EXE + "\" \"" + log + "\" %1");
   TMailClientRequest request;
   request.recipients = "a@example.com;b@example.com";
