@@ -110,6 +110,7 @@ std::vector<TStackRow> CallStackRows(const TFaultStackList& list, uint64_t excep
     row.address = entry.address;
     row.cells[0] = HexText(entry.address, 16);
     if (entry.module) {
+      row.buildDate = entry.module->buildDate;
       row.cells[1] = FileNamePart(entry.module->fileName);
     }
     row.cells[2] = entry.unitFile;

@@ -31,6 +31,7 @@ struct TStackRow {
   std::array<std::string, 6> cells;  // address, module, unit, class, procedure, line
   TRowImage image = TRowImage::None;
   uint64_t address = 0;
+  double buildDate = 0;  // of the module that holds the address; 0 unknown
 };
 
 std::vector<TStackRow> CallStackRows(const TFaultStackList& list, uint64_t exceptionAddress,

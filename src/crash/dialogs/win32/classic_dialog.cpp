@@ -1,5 +1,7 @@
 #include "crash/dialogs/win32/classic_dialog.h"
 
+#include <algorithm>
+
 #include "crash/dialogs/classic_layout.h"
 #include "crash/dialogs/email_field.h"
 
@@ -56,12 +58,13 @@ RECT TClassicDialog::ToPixels(int x, int y, int width, int height) {
 
 int TClassicDialog::TextHeightInUnits(const std::string& text, HFONT font, int widthInUnits) {
   RECT area = ToPixels(0, 0, widthInUnits, 8);
-  int lineHeight = area.bottom;
+  int lineHeight = static_cast<int>(area.bottom);
   ScopedGetDc dc(Window());
   ScopedSelectObject selected(dc.Get(), font);
   area.bottom = 0;
   DrawTextA(dc.Get(), text.c_str(), -1, &area, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  return std::max(8, (area.bottom * 8 + lineHeight - 1) / std::max(1, lineHeight));
+  int height = static_cast<int>(area.bottom);
+  return std::max(8, (height * 8 + lineHeight - 1) / std::max(1, lineHeight));
 }
 
 int TClassicDialog::TextWidthInUnits(const std::string& text, HFONT font) {
@@ -70,7 +73,8 @@ int TClassicDialog::TextWidthInUnits(const std::string& text, HFONT font) {
   ScopedSelectObject selected(dc.Get(), font);
   SIZE size{};
   GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
-  return (size.cx * 4 + unit.right - 1) / std::max<int>(1, unit.right) + 1;
+  int unitWidth = std::max(1, static_cast<int>(unit.right));
+  return (static_cast<int>(size.cx) * 4 + unitWidth - 1) / unitWidth + 1;
 }
 
 void TClassicDialog::Initialise() {
@@ -87,8 +91,7 @@ void TClassicDialog::Initialise() {
   SetDlgItemTextA(Window(), kExitCheck,
                   texts_[options.exitChoice == faTerminate ? 28 : 27].c_str());
   SetDlgItemTextA(Window(), kSendingTitle, texts_[29].c_str());
-  SendMessageA(Item(kSendingTitle), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.bold.Get()),
-               FALSE);
+  SendMessageA(Item(kSendingTitle), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.bold.Get()), FALSE);
   SetDlgItemTextA(Window(), kSendingText, texts_[30].c_str());
   SetDlgItemTextA(Window(), kLinkText, texts_[31].c_str());
   SetDlgItemTextA(Window(), kLink, texts_[32].c_str());
@@ -101,9 +104,9 @@ void TClassicDialog::Initialise() {
   SetDlgItemTextA(Window(), kSecondButton, texts_[rules_.offerSending ? 36 : 17].c_str());
 
   // The steps label has no place in the template; it shares the dialog's font.
-  HWND stepsLabel = CreateWindowExA(0, "STATIC", texts_[33].c_str(), WS_CHILD | SS_LEFT, 0, 0, 0,
-                                    0, Window(), reinterpret_cast<HMENU>(kStepsLabel),
-                                    ReportResources(), nullptr);
+  HWND stepsLabel =
+      CreateWindowExA(0, "STATIC", texts_[33].c_str(), WS_CHILD | SS_LEFT, 0, 0, 0, 0, Window(),
+                      reinterpret_cast<HMENU>(kStepsLabel), ReportResources(), nullptr);
   SendMessageA(stepsLabel, WM_SETFONT, SendMessageA(Window(), WM_GETFONT, 0, 0), FALSE);
   SetWindowPos(stepsLabel, Item(kLink), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 

@@ -43,6 +43,9 @@ TDialogBehaviour::~TDialogBehaviour() {
 
 void TDialogBehaviour::Start(HWND dialog) {
   dialog_ = dialog;
+  // Shown now rather than when the modal loop first finds its queue empty: the paint
+  // check's first tick may come before that.
+  ShowWindow(dialog, SW_SHOW);
   EnumWindows(&CollectOwnWindow, reinterpret_cast<LPARAM>(&ownWindows_));
   std::erase(ownWindows_, dialog);
   SetWindowPos(dialog, stayOnTop_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,

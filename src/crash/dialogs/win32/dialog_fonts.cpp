@@ -22,6 +22,8 @@ TDialogFonts TDialogFonts::For(HWND dialog) {
   return fonts;
 }
 
-std::string FixedFontName() { return GetACP() == 1252 ? "Lucida Console" : "Courier New"; }
+std::string FixedFontName() {
+  return GetACP() == 1252 ? "Lucida Console" : "Courier New";
+}
 
 }  // namespace tessalo

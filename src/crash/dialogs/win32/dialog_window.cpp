@@ -2,7 +2,9 @@
 
 namespace tessalo {
 
-HINSTANCE ReportResources() { return GetModuleHandleA(nullptr); }
+HINSTANCE ReportResources() {
+  return GetModuleHandleA(nullptr);
+}
 
 INT_PTR TDialogWindow::RunModal(const char* templateName, HWND owner) {
   return DialogBoxParamA(ReportResources(), templateName, owner, &Procedure,
@@ -14,8 +16,7 @@ HWND TDialogWindow::CreateModeless(const char* templateName, HWND owner) {
                             reinterpret_cast<LPARAM>(this));
 }
 
-INT_PTR CALLBACK TDialogWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+INT_PTR CALLBACK TDialogWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<TDialogWindow*>(GetWindowLongPtrA(window, DWLP_USER));
   if (message == WM_INITDIALOG) {
     self = reinterpret_cast<TDialogWindow*>(lParam);

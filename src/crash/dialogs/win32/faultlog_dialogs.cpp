@@ -1,5 +1,7 @@
 #include "crash/dialogs/win32/faultlog_dialogs.h"
 
+#include <commctrl.h>
+
 #include "crash/dialogs/win32/classic_dialog.h"
 #include "crash/dialogs/win32/detailed_dialog.h"
 #include "crash/dialogs/win32/progress_dialog.h"
@@ -24,11 +26,22 @@ class TForegroundKeeper {
   HWND window_;
 };
 
+// The templates use the tab, list view and progress bar classes.
+void RegisterControlClasses() {
+  INITCOMMONCONTROLSEX classes{sizeof classes,
+                               ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&classes);
+}
+
 }  // namespace
 
-TFaultlogDialogs::TFaultlogDialogs() = default;
+TFaultlogDialogs::TFaultlogDialogs() {
+  RegisterControlClasses();
+}
 
-TFaultlogDialogs::TFaultlogDialogs(TFaultlogIni settings) : settings_(std::move(settings)) {}
+TFaultlogDialogs::TFaultlogDialogs(TFaultlogIni settings) : settings_(std::move(settings)) {
+  RegisterControlClasses();
+}
 
 TFaultlogDialogs::~TFaultlogDialogs() {
   if (richEdit_) {
@@ -106,6 +119,8 @@ bool TFaultlogDialogs::WriteScreenshot(const std::string& pngPath) {
   return screenshot_ && screenshot_->WritePng(pngPath);
 }
 
-void TFaultlogDialogs::ReleaseScreenshot() { screenshot_.reset(); }
+void TFaultlogDialogs::ReleaseScreenshot() {
+  screenshot_.reset();
+}
 
 }  // namespace tessalo

@@ -27,7 +27,8 @@ class TSendDialogThread : public TSendProgress {
   HWND Window() const { return window_.load(); }
 
  private:
-  TSendDialogThread(const TCustomizedTexts& texts, bool modeless) : texts_(texts), modeless_(modeless) {}
+  TSendDialogThread(const TCustomizedTexts& texts, bool modeless)
+      : texts_(texts), modeless_(modeless) {}
   bool Start();
   HWND Create();
   void Run();

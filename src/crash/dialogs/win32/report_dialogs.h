@@ -16,8 +16,8 @@ namespace tessalo {
 
 struct TDialogContext {
   const TFaultOptionsData* options = nullptr;  // texts, flags, time-out, first tab
-  std::string message;  // the exception message, or the filter's custom message
-  std::string report;   // the whole report text
+  std::string message;                  // the exception message, or the filter's custom message
+  std::string report;                   // the whole report text
   const TReportInput* input = nullptr;  // the report's parts for the tabs; may be null
   std::string steps;                    // the steps text so far: prefills the steps fields
   int exceptionCount = 0;               // exceptions of this run, this one included

@@ -16,7 +16,9 @@ bool IsOwnWindow(HWND window) {
   return process == GetCurrentProcessId();
 }
 
-bool HasArea(const RECT& rect) { return rect.right > rect.left && rect.bottom > rect.top; }
+bool HasArea(const RECT& rect) {
+  return rect.right > rect.left && rect.bottom > rect.top;
+}
 
 bool IsShownOwnWindow(HWND window) {
   RECT bounds;

@@ -27,10 +27,10 @@ bool TStepsDialog::Handle(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) 
       SetDlgItemTextA(Window(), kButton, texts[125].c_str());
       TDialogBehaviour::ApplyCaption(Window(), false);
       TDialogBehaviour::CentreOnActiveMonitor(Window());
-      SetWindowPos(Window(),
-                   context_.options->dialogFlags & dialog_flags::kStayOnTop ? HWND_TOPMOST
-                                                                            : HWND_NOTOPMOST,
-                   0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      SetWindowPos(
+          Window(),
+          context_.options->dialogFlags & dialog_flags::kStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST,
+          0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       SetFocus(Item(kSteps));
       result = FALSE;
       return true;
