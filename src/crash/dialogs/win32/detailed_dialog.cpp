@@ -115,6 +115,18 @@ void TDetailedDialog::Initialise() {
                  FALSE);
   }
 
+  {
+    ScopedGetDc dc(Window());
+    ScopedSelectObject font(dc.Get(),
+                            reinterpret_cast<HFONT>(SendMessageA(Window(), WM_GETFONT, 0, 0)));
+    for (int text : {22, 23, 24}) {
+      SIZE size{};
+      GetTextExtentPoint32A(dc.Get(), texts_[text].c_str(), static_cast<int>(texts_[text].size()),
+                            &size);
+      checkWidth_ = std::max(checkWidth_, static_cast<int>(size.cx) + 24);
+    }
+  }
+
   HWND tabControl = Item(kTabs);
   tabs_ = DetailedTabs(options);
   for (size_t i = 0; i < tabs_.size(); ++i) {
@@ -144,6 +156,26 @@ void TDetailedDialog::SelectTab(int position) {
   if (!detailed_) {
     ShowWindow(page_->Window(), SW_HIDE);
   }
+}
+
+int TDetailedDialog::VisibleButtonCount() const {
+  int count = 0;
+  for (int id : {kOk, kDetails, kExitButton, kCustom}) {
+    count += IsShown(Item(id)) ? 1 : 0;
+  }
+  return count;
+}
+
+// In a narrow window the buttons go below the check boxes instead of beside them.
+bool TDetailedDialog::ButtonsBelowChecks(int clientWidth) const {
+  int buttonsLeft = clientWidth - kMargin - VisibleButtonCount() * (kButtonWidth + 6) + 6;
+  return VisibleCheckCount() > 0 && kMargin + checkWidth_ + 8 > buttonsLeft;
+}
+
+int TDetailedDialog::BottomAreaHeight(int clientWidth) const {
+  int buttons = kButtonHeight + (supportLink_ ? kLinkHeight : 0);
+  int checks = VisibleCheckCount() * kCheckHeight;
+  return ButtonsBelowChecks(clientWidth) ? checks + 4 + buttons : std::max(buttons, checks);
 }
 
 int TDetailedDialog::VisibleCheckCount() const {
@@ -210,8 +242,7 @@ void TDetailedDialog::SizeCompact() {
   DrawTextA(dc.Get(), context_.message.c_str(), -1, &text,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   int headerBottom = kMargin + std::clamp<int>(text.bottom, 32, 200);
-  int bottomArea = std::max(kButtonHeight + (supportLink_ ? kLinkHeight : 0),
-                            VisibleCheckCount() * kCheckHeight);
+  int bottomArea = BottomAreaHeight(width - frameWidth);
   int clientHeight = headerBottom + 14 + bottomArea + kMargin;
   int height = clientHeight + (frame.bottom - frame.top);
   RECT work = TDialogBehaviour::ActiveWorkArea();
@@ -226,9 +257,10 @@ void TDetailedDialog::Arrange() {
   GetClientRect(Window(), &client);
   int width = client.right;
   int height = client.bottom;
-  int linkHeight = supportLink_ ? kLinkHeight : 0;
-  int bottomArea = std::max(kButtonHeight + linkHeight, VisibleCheckCount() * kCheckHeight);
+  int bottomArea = BottomAreaHeight(width);
   int bottomTop = height - kMargin - bottomArea;
+  int buttonTop =
+      ButtonsBelowChecks(width) ? bottomTop + VisibleCheckCount() * kCheckHeight + 4 : bottomTop;
 
   int headerHeight = 32;
   if (!detailed_) {
@@ -246,19 +278,19 @@ void TDetailedDialog::Arrange() {
   int checkTop = bottomTop;
   for (int id : {kSendCheck, kScreenshotCheck, kCopyCheck}) {
     if (IsShown(Item(id))) {
-      Place(Item(id), kMargin, checkTop, 240, kCheckHeight - 2);
+      Place(Item(id), kMargin, checkTop, checkWidth_, kCheckHeight - 2);
       checkTop += kCheckHeight;
     }
   }
   int x = width - kMargin - kButtonWidth;
   for (int id : {kOk, kDetails, kExitButton, kCustom}) {
     if (IsShown(Item(id))) {
-      Place(Item(id), x, bottomTop, kButtonWidth, kButtonHeight);
+      Place(Item(id), x, buttonTop, kButtonWidth, kButtonHeight);
       x -= kButtonWidth + 6;
     }
   }
   if (supportLink_) {
-    Place(supportLink_, width / 2, bottomTop + kButtonHeight + 2, width / 2 - kMargin,
+    Place(supportLink_, width / 2, buttonTop + kButtonHeight + 2, width / 2 - kMargin,
           kLinkHeight - 2);
   }
   InvalidateRect(Window(), nullptr, TRUE);

@@ -36,6 +36,9 @@ class TDetailedDialog : private TDialogWindow {
   void OpenSupportLink();
   void PaintOwnFrame(bool active);
   int VisibleCheckCount() const;
+  int VisibleButtonCount() const;
+  bool ButtonsBelowChecks(int clientWidth) const;
+  int BottomAreaHeight(int clientWidth) const;
 
   const TDialogContext& context_;
   const TCustomizedTexts& texts_;
@@ -54,6 +57,7 @@ class TDetailedDialog : private TDialogWindow {
   UniqueBitmap errorSign_;
   UniqueBrush ownBackground_;
   HWND supportLink_ = nullptr;
+  int checkWidth_ = 0;
   TDialogChoices* choices_ = nullptr;
 };
 
