@@ -296,6 +296,73 @@ TEST_F(DetailedDialogTest, CallStackListShowsFoldableThreadGroups) {
   ASSERT_TRUE(run->Finish());
 }
 
+// Started by no development environment, the request goes to the slot of process 0.
+TEST_F(DetailedDialogTest, ActivatingARowWithALineAsksForThatSourceLine) {
+  HANDLE slot = CreateMailslotA("\\\\.\\mailslot\\Faultlog0", 0, 0, nullptr);
+  ASSERT_NE(slot, INVALID_HANDLE_VALUE);
+  TFaultModuleInfo program;
+  program.fileName = "C:\\App\\Tessalo.exe";
+  program.buildDate = 46000.25;
+  TFaultStackList stack;
+  TFaultStackEntry entry;
+  entry.threadId = 1;
+  entry.running = 1;
+  entry.isStart = 1;
+  entry.address = 0x401000;
+  entry.detail = TLocationDetail::Line;
+  entry.module = &program;
+  entry.unitFile = "main_form.cpp";
+  entry.ownerType = "TMainForm";
+  entry.routineName = "btnGenerateClick";
+  entry.line = 120;
+  entry.linesIntoRoutine = 7;
+  stack.Add(entry);
+  TReportInput input;
+  input.stack = &stack;
+  input.facts.exception.address = 0x401000;
+  context_.input = &input;
+  options_.dialogFlags |= dialog_flags::kStartDetailed;
+  options_.firstTab = 1;
+
+  std::unique_ptr<DialogThread> run;
+  HWND dialog = OpenDetailed(run);
+  ASSERT_NE(dialog, nullptr);
+  HWND list = PageControl(dialog);
+  ASSERT_NE(list, nullptr);
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  SendMessageA(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  LPARAM at = MAKELPARAM(row.left + 60, (row.top + row.bottom) / 2);
+  PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(list, WM_LBUTTONUP, 0, at);
+  PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageA(list, WM_LBUTTONUP, 0, at);
+
+  DWORD waiting = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    return GetMailslotInfo(slot, nullptr, &waiting, nullptr, nullptr) &&
+           waiting != MAILSLOT_NO_MESSAGE;
+  }));
+  std::vector<uint8_t> record(400);
+  DWORD read = 0;
+  ASSERT_TRUE(ReadFile(slot, record.data(), static_cast<DWORD>(record.size()), &read, nullptr));
+  CloseHandle(slot);
+  ASSERT_EQ(read, 376u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&record[90]), "main_form.cpp");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&record[180]), "TMainForm");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&record[270]), "btnGenerateClick");
+  int32_t line = 0, offset = 0;
+  double built = 0;
+  memcpy(&line, &record[360], 4);
+  memcpy(&offset, &record[364], 4);
+  memcpy(&built, &record[368], 8);
+  EXPECT_EQ(line, 120);
+  EXPECT_EQ(offset, 7);
+  EXPECT_EQ(built, 46000.25);
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(run->Finish());
+}
+
 TEST_F(DetailedDialogTest, DialogTimeoutClosesAnUntouchedDialog) {
   options_.dialogTimeout = 1;
   std::unique_ptr<DialogThread> run;
