@@ -43,12 +43,6 @@ TFaultlogDialogs::TFaultlogDialogs(TFaultlogIni settings) : settings_(std::move(
   RegisterControlClasses();
 }
 
-TFaultlogDialogs::~TFaultlogDialogs() {
-  if (richEdit_) {
-    FreeLibrary(richEdit_);
-  }
-}
-
 TDialogChoices TFaultlogDialogs::ShowMessageBox(const TDialogContext& context) {
   const TCustomizedTexts& texts = context.options->texts;
   MessageBoxA(nullptr, context.message.c_str(), texts[3].c_str(),
@@ -68,7 +62,7 @@ TDialogChoices TFaultlogDialogs::Show(uint8_t style, const TDialogContext& conte
     return ShowMessageBox(context);
   }
   if (!richEdit_) {
-    richEdit_ = LoadLibraryA("RICHED20.DLL");
+    richEdit_.reset(LoadLibraryA("RICHED20.DLL"));
   }
   TForegroundKeeper foreground;
   MessageBeep(MB_ICONHAND);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "crash/dialogs/win32/faultlog_ini.h"
 #include "crash/dialogs/win32/report_dialogs.h"
@@ -15,7 +16,7 @@ class TFaultlogDialogs : public TReportDialogs {
   // The settings in their usual place under the application-data folder.
   TFaultlogDialogs();
   explicit TFaultlogDialogs(TFaultlogIni settings);
-  ~TFaultlogDialogs() override;
+  ~TFaultlogDialogs() override = default;
 
   TDialogChoices Show(uint8_t style, const TDialogContext& context) override;
   std::string AskSteps(const TDialogContext& context) override;
@@ -29,7 +30,10 @@ class TFaultlogDialogs : public TReportDialogs {
   TDialogChoices ShowMessageBox(const TDialogContext& context);
   std::optional<TFaultlogIni> settings_;
   std::optional<TScreenshot> screenshot_;
-  HMODULE richEdit_ = nullptr;
+  struct TLibraryRelease {
+    void operator()(HMODULE library) const { FreeLibrary(library); }
+  };
+  std::unique_ptr<std::remove_pointer_t<HMODULE>, TLibraryRelease> richEdit_;
   bool detailedFromLink_ = false;
   bool lastDialogFailed_ = false;
 };

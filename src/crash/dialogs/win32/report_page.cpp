@@ -103,11 +103,11 @@ DWORD DevelopmentEnvironmentProcess() {
 }  // namespace
 
 TListImages::TListImages() {
-  list_ = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 0);
+  list_.reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 0));
   for (const char* name : {"FL_PAS", "FL_VCL", "FL_BPL", "FL_DLL"}) {
     UniqueBitmap bitmap(static_cast<HBITMAP>(
         LoadImageA(ReportResources(), name, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
-    ImageList_AddMasked(list_, bitmap.Get(), kMagenta);
+    ImageList_AddMasked(list_.get(), bitmap.Get(), kMagenta);
   }
   plus_.Reset(static_cast<HBITMAP>(
       LoadImageA(ReportResources(), "FL_PLUS", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
@@ -115,17 +115,11 @@ TListImages::TListImages() {
       LoadImageA(ReportResources(), "FL_MINUS", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
 }
 
-TListImages::~TListImages() {
-  if (list_) {
-    ImageList_Destroy(list_);
-  }
-}
-
 void TListImages::Draw(HDC dc, TRowImage image, int x, int y) const {
   if (image == TRowImage::None || !list_) {
     return;
   }
-  ImageList_Draw(list_, static_cast<int>(image) - 1, dc, x, y, ILD_TRANSPARENT);
+  ImageList_Draw(list_.get(), static_cast<int>(image) - 1, dc, x, y, ILD_TRANSPARENT);
 }
 
 void TListImages::DrawFoldBox(HDC dc, bool folded, int x, int y) const {

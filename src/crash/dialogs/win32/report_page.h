@@ -7,7 +7,9 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "crash/dialogs/call_stack_rows.h"
@@ -21,15 +23,15 @@ namespace tessalo {
 class TListImages {
  public:
   TListImages();
-  ~TListImages();
-  TListImages(const TListImages&) = delete;
-  TListImages& operator=(const TListImages&) = delete;
 
   void Draw(HDC dc, TRowImage image, int x, int y) const;
   void DrawFoldBox(HDC dc, bool folded, int x, int y) const;
 
  private:
-  HIMAGELIST list_ = nullptr;
+  struct TImageListRelease {
+    void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
+  };
+  std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, TImageListRelease> list_;
   UniqueBitmap plus_;
   UniqueBitmap minus_;
 };

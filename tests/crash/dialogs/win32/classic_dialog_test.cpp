@@ -147,7 +147,8 @@ TEST_F(ClassicDialogTest, StepsFieldIsPrefilledAndReadBack) {
   EXPECT_EQ(choices_.steps, "clicked Create twice");
 }
 
-TEST_F(ClassicDialogTest, DetailsLinkAsksForTheDetailedDialog) {
+// The reporter then shows the detailed style, which opens in its detailed mode.
+TEST_F(ClassicDialogTest, DetailsLinkLeadsToTheDetailedDialogInDetailedMode) {
   auto run = Open(dsClassic);
   HWND dialog = run->WaitForDialog("Error occurred");
   ASSERT_NE(dialog, nullptr);
@@ -156,6 +157,14 @@ TEST_F(ClassicDialogTest, DetailsLinkAsksForTheDetailedDialog) {
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, kLink)));
   ASSERT_TRUE(run->Finish());
   EXPECT_EQ(choices_.nextStyle, dsDetailed);
+
+  auto detailed = Open(choices_.nextStyle);
+  HWND next = detailed->WaitForDialog("Error occurred");
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(ItemVisible(next, 1000));  // the tabs: detailed mode
+  EXPECT_EQ(ItemText(next, 104), "<< &Details");
+  PostMessageA(next, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(detailed->Finish());
 }
 
 TEST_F(ClassicDialogTest, CustomButtonClosesWhenItsReceiverSaysSo) {
