@@ -16,9 +16,10 @@ namespace tessalo {
 
 struct TDialogContext {
   const TFaultOptionsData* options = nullptr;  // texts, flags, time-out, first tab
-  std::string message;  // the exception message, or the filter's custom message
-  std::string report;   // the whole report text
+  std::string message;                  // the exception message, or the filter's custom message
+  std::string report;                   // the whole report text
   const TReportInput* input = nullptr;  // the report's parts for the tabs; may be null
+  std::string steps;                    // the steps text so far: prefills the steps fields
   int exceptionCount = 0;               // exceptions of this run, this one included
   bool duplicate = false;
   bool leakReport = false;
@@ -28,6 +29,7 @@ struct TDialogContext {
 
 struct TDialogChoices {
   bool displayed = false;  // painted at least once
+  bool failed = false;     // the dialog could not be made; the message box was shown instead
   bool send = true;
   bool screenshot = true;
   bool copy = false;
