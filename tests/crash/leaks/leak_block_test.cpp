@@ -19,7 +19,7 @@ TEST_P(LeakBlockTest, TheCallersMemoryKeepsItsAlignmentAndLiesBetweenHeaderAndFo
   const auto [size, alignment] = GetParam();
   const std::optional<size_t> bytes = UnderlyingSize(size, alignment);
   ASSERT_TRUE(bytes);
-  void* underlying = std::aligned_alloc(16, (*bytes + 15) / 16 * 16);
+  void* underlying = std::malloc(*bytes);  // 16-byte aligned, as the wrapper relies on
   TBlockHeader* header = PlaceBlock(underlying, size, alignment);
   auto* user = static_cast<uint8_t*>(UserOf(header));
 

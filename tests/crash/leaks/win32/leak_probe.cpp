@@ -186,6 +186,16 @@ int main(int argc, char** argv) {
     WritePastTheEnd();
   } else if (mode == "nothing") {
     LeakNothing();
+  } else if (mode == "module") {
+    HMODULE module = LoadLibraryA("leak_probe_module.dll");
+    auto leak = module != nullptr
+                    ? reinterpret_cast<void (*)()>(GetProcAddress(module, "LeakInModule"))
+                    : nullptr;
+    if (leak == nullptr) {
+      Say("no module");
+      return 1;
+    }
+    leak();
   } else if (mode == "threads") {
     HammerFromEightThreads();
   }

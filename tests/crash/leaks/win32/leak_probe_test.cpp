@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "crash/debuginfo/embedded/win32/fldata_resource.h"
+#include "crash/leaks/leak_switches.h"
 #include "framework/handles.h"
 
 namespace tessalo {
@@ -172,6 +174,16 @@ TEST(LeakProbeTest, AnObjectThatOwnsALeakedListIsOneLeakOfTheirTotalSize) {
   ExpectAllocationStack(run, heading, "LeakOwner");
 }
 
+TEST(LeakProbeTest, ALibraryLoadedLaterSharesTheProgramsListOfBlocks) {
+  const TProbeRun run = RunProbe("module");
+  EXPECT_EQ(run.exitCode, 0u) << run.output;
+  const std::vector<TRow> rows =
+      RowsUnder(run.log, "+Memory Leak: Type=Data; Total size=24; Count=1");
+  ASSERT_FALSE(rows.empty()) << run.log;
+  EXPECT_EQ(rows[0].module, "leak_probe_module.dll");
+  EXPECT_EQ(rows[0].routine, "LeakInModule");
+}
+
 TEST(LeakProbeTest, FreeingTwiceOrWritingPastTheEndRaisesTheirErrors) {
   struct TCase {
     const char* mode;
@@ -209,6 +221,17 @@ TEST(LeakProbeTest, EightThreadsAtFullSpeedLoseAndDamageNothing) {
   EXPECT_EQ(figures[3].str(), figures[4].str());
   EXPECT_EQ(figures[5].str(), "consistent");
   EXPECT_EQ(run.log, "");
+}
+
+TEST(LeakProbeTest, TessaloItselfKeepsDetectionOff) {
+  const HMODULE exe = LoadLibraryExA(TESSALO_EXE_PATH, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(exe, nullptr) << GetLastError();
+  const std::optional<leaks::TLeakSwitches> switches =
+      leaks::ReadLeakSwitches(FlDataResourceOf(exe));
+  ASSERT_TRUE(switches);
+  EXPECT_EQ(switches->flags, 30);
+  EXPECT_FALSE(switches->useHostSwitches);
+  FreeLibrary(exe);
 }
 
 }  // namespace
