@@ -21,8 +21,10 @@ int RemoveLeaks(std::vector<TLeak>& leaks, int count, Match match) {
 
 bool HoldsAnchor(const TLeak& leak, const uint64_t (&anchor)[2]) {
   const size_t slots = std::min(leak.stack.size(), kChildAnchorSlots + 1);
-  for (size_t i = 0; i + 1 < slots; ++i) {
-    if (leak.stack[i] == anchor[0] && leak.stack[i + 1] == anchor[1]) {
+  for (size_t i = 0; i < slots; ++i) {
+    // An object whose stack ended at its caller anchors on the constructor's call alone.
+    const bool second = anchor[1] == 0 || (i + 1 < slots && leak.stack[i + 1] == anchor[1]);
+    if (leak.stack[i] == anchor[0] && second) {
       return true;
     }
   }

@@ -18,7 +18,8 @@ struct TLeak {
   // Addresses of the call instructions that led to the allocation, innermost first.
   std::vector<uint64_t> stack;
   // For objects: the two stack addresses that a leak allocated while the object was
-  // built carries one after the other (its constructor's call and the caller's caller).
+  // built carries one after the other (its constructor's call and the caller's caller;
+  // 0 when the object's stack ends at its caller, and the first alone counts).
   uint64_t childAnchor[2] = {0, 0};
   uint64_t blockAddress = 0;
 

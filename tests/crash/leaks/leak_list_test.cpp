@@ -78,6 +78,13 @@ TEST(LeakListTest, TheAnchorCountsOnlyWithinTheFirstSlotsOfAChild) {
   EXPECT_EQ(Describe(leaks), "TOwner size=28 count=1 at 1010; Data size=8 count=1 at 4000; ");
 }
 
+TEST(LeakListTest, AnObjectWhoseStackEndsAtItsCallerAnchorsOnItsConstructorCallAlone) {
+  std::vector<TLeak> leaks = {Object("TOwner", 24, {0x1010}, 0x1020), Data(8, {0x7000, 0x1020}),
+                              Data(4, {0x7000, 0x1030})};
+  MergeChildLeaks(leaks);
+  EXPECT_EQ(Describe(leaks), "TOwner size=32 count=1 at 1010; Data size=4 count=1 at 7000; ");
+}
+
 TEST(LeakListTest, KnownOneTimeAllocationsAreDroppedByTheirCount) {
   std::vector<TLeak> leaks = {Object("TOnce", 8, {0x10}, 0),
                               Object("TOnce", 8, {0x20}, 0),

@@ -7,6 +7,7 @@
 #include "crash/debuginfo/lookup/locate_address.h"
 #include "crash/leaks/leak_stacks.h"
 #include "crash/leaks/leak_switches.h"
+#include "crash/leaks/unwind_frames.h"
 #include "crash/leaks/win32/leak_handover.h"
 #include "crash/options/option_flags.h"
 #include "crash/report/win32/report_builder.h"
@@ -42,12 +43,35 @@ bool RunPhase(const char* name, Phase phase) {
   return false;
 }
 
-// The raw copy of the caller's stack comes first: GCC's 64-bit Windows frames keep the
-// frame pointer at an offset of their own choosing, so the chain of saved frame
-// pointers skips frames; it stands in only when the copy holds no call.
+std::optional<TUnwindData> UnwindDataAt(uint64_t address) {
+  DWORD64 base = 0;
+  const RUNTIME_FUNCTION* entry = RtlLookupFunctionEntry(address, &base, nullptr);
+  if (entry == nullptr || base == 0) {
+    return std::nullopt;
+  }
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+  return TUnwindData{std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(base),
+                                              nt->OptionalHeader.SizeOfImage),
+                     entry->UnwindData};
+}
+
+// The copy of the caller's stack is walked frame by frame with the routines' unwind
+// data, so that values left over from earlier calls are not taken for callers. Where
+// that finds nothing, any value in the copy that follows a call counts; the chain of
+// saved frame pointers comes last, as GCC's 64-bit Windows frames keep their frame
+// pointer at an offset of their own choosing and the chain skips frames.
 std::vector<uint64_t> StackOf(const TBlockHeader& block, TStackMemory& memory,
                               TModuleDirectory& modules) {
-  std::vector<uint64_t> stack = CallAddresses(block.firstStack, kStackSlots, memory, modules);
+  const auto isReturn = [&](uint64_t value) {
+    return value != 0 && !CallAddresses(&value, 1, memory, modules).empty();
+  };
+  const std::vector<uint64_t> returns =
+      ReturnAddressesOf(block.firstStack, kStackSlots, UnwindDataAt, isReturn);
+  std::vector<uint64_t> stack = CallAddresses(returns.data(), returns.size(), memory, modules);
+  if (stack.empty()) {
+    stack = CallAddresses(block.firstStack, kStackSlots, memory, modules);
+  }
   if (stack.empty()) {
     stack = CallAddresses(block.secondStack, kStackSlots, memory, modules);
   }

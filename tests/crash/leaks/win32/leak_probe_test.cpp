@@ -132,14 +132,21 @@ int CountOf(const std::string& text, const std::string& part) {
   return count;
 }
 
-// Every row of the probe itself names the routine and line that addr2line gives for
-// its address; the first row is the allocation in `routine`.
+// The rows of the probe itself are the allocation in `routine` and its call from main,
+// nothing left over from earlier calls, each with the routine and line that addr2line
+// gives for its address.
 void ExpectAllocationStack(const TProbeRun& run, const std::string& heading,
                            const std::string& routine) {
   static const std::map<uint64_t, TReferenceLine> reference = ReadReference();
   const std::vector<TRow> rows = RowsUnder(run.log, heading);
   ASSERT_FALSE(rows.empty()) << run.log;
-  EXPECT_EQ(rows[0].routine, routine) << run.log;
+  std::vector<std::string> routines;
+  for (const TRow& row : rows) {
+    if (row.module == "leak_probe.exe") {
+      routines.push_back(row.routine);
+    }
+  }
+  EXPECT_EQ(routines, (std::vector<std::string>{routine, "main"})) << run.log;
   int checked = 0;
   for (const TRow& row : rows) {
     auto found = reference.find(row.address - run.base);
@@ -180,8 +187,10 @@ TEST(LeakProbeTest, ALibraryLoadedLaterSharesTheProgramsListOfBlocks) {
   const std::vector<TRow> rows =
       RowsUnder(run.log, "+Memory Leak: Type=Data; Total size=24; Count=1");
   ASSERT_FALSE(rows.empty()) << run.log;
+  ASSERT_EQ(rows.size(), 2u) << run.log;
   EXPECT_EQ(rows[0].module, "leak_probe_module.dll");
   EXPECT_EQ(rows[0].routine, "LeakInModule");
+  EXPECT_EQ(rows[1].routine, "main");
 }
 
 TEST(LeakProbeTest, FreeingTwiceOrWritingPastTheEndRaisesTheirErrors) {
