@@ -19,13 +19,15 @@ namespace {
 
 constexpr size_t kMaxLeakType = 64;
 
-// Allocations that our run-time and framework make once and keep to the end.
+// Allocations that our run-time and framework make once and keep to the end. None is
+// known: the C++ run-time's own ones happen before detection starts or are freed by
+// the static destructors that run before the report.
 const std::vector<TKnownAllocation>& KnownOneTimeAllocations() {
   static const std::vector<TKnownAllocation> known;
   return known;
 }
 
-// The class whose windows leave the framework's per-window blocks behind.
+// The class whose windows leave per-window blocks behind; ours leave none.
 constexpr char kFormClass[] = "";
 
 // Runs one phase; a failure is named and ends the report.
