@@ -172,9 +172,9 @@ std::vector<uint64_t> ReportLeaks(TAllocatedBlocks& blocks, uint8_t flags, HMODU
     return freed;
   }
 
+  TFaultModulesList modules;
+  TLeakReport report;
   {
-    TFaultModulesList modules;
-    TLeakReport report;
     std::vector<TLeak> leaks;
     TLeakTotals totals;
     bool ok = RunPhase("PurgeInvalidLeaks", [&] { leaks = LeaksOfBlocks(leaked, flags, modules); });
@@ -216,13 +216,21 @@ std::vector<uint64_t> ReportLeaks(TAllocatedBlocks& blocks, uint8_t flags, HMODU
            request.upSeconds = (ticks(now) - ticks(created)) / 10000000;
            const TReportInput input = GatherReport(request, report.options, modules, report.stack);
            report.text = BuildReportText(input, report.options);
-           HandOverLeakReport(report);
          });
     (void)ok;
   }
+  // The report no longer needs the blocks: the reporter may free what it allocated
+  // before, in this thread or any other, while it shows and sends the report.
+  blocks.UnlockAll();
+  if (!report.text.empty()) {
+    RunPhase("HandleAnyLeak", [&] { HandOverLeakReport(report); });
+  }
 
-  if ((flags & leak_flags::kFreeLeakedBlocks) != 0) {
+  if ((flags & leak_flags::kFreeLeakedBlocks) != 0 &&
+      RunPhase("Lock AllocatedList_Lock", [&] { blocks.LockAll(); })) {
     RunPhase("FreeAllLeaks", [&] {
+      // Blocks freed while the report was handled have left the lists.
+      leaked = blocks.Blocks();
       freed.reserve(leaked.size());
       for (TBlockHeader* block : leaked) {
         freed.push_back(reinterpret_cast<uint64_t>(UserOf(block)));
@@ -232,8 +240,8 @@ std::vector<uint64_t> ReportLeaks(TAllocatedBlocks& blocks, uint8_t flags, HMODU
       blocks.ForgetAll();
       std::sort(freed.begin(), freed.end());
     });
+    blocks.UnlockAll();
   }
-  blocks.UnlockAll();
   return freed;
 }
 

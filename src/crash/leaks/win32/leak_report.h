@@ -35,10 +35,10 @@ std::vector<TLeak> LeaksOfBlocks(const std::vector<TBlockHeader*>& blocks, uint8
 void AddLeakEntries(const std::vector<TLeak>& leaks, TFaultModulesList& modules,
                     TFaultStackList& stack, TLeakTotals& totals);
 
-// With no block linked meanwhile: builds the report and hands it over when anything
-// leaked, then frees the leaked blocks when the switches say so and returns their
-// addresses (as the program knew them), sorted. A failing phase is named on the
-// debugger output and in a message box.
+// With no block linked meanwhile: builds the report under the lists' locks, hands it
+// over without them when anything leaked, then frees the blocks still leaked when the
+// switches say so and returns their addresses (as the program knew them), sorted. A
+// failing phase is named on the debugger output and in a message box.
 std::vector<uint64_t> ReportLeaks(TAllocatedBlocks& blocks, uint8_t flags, HMODULE module);
 
 }  // namespace tessalo::leaks
