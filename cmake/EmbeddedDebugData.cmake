@@ -14,14 +14,19 @@ if(WIN32)
   file(CONFIGURE OUTPUT ${TESSALO_FLDATA_PLACEHOLDER} CONTENT "${placeholderText}")
 endif()
 
-# tessalo_embed_debug_data(target): the post-link step on an exe target.
+# tessalo_embed_debug_data(target [options file]): the post-link step on an exe target;
+# the options are the program's own unless a test program names its own file.
 function(tessalo_embed_debug_data target)
+  set(optionsFile ${CMAKE_SOURCE_DIR}/resources/crash/reporter_options.txt)
+  if(ARGC GREATER 1)
+    set(optionsFile ${ARGV1})
+  endif()
   add_dependencies(${target} host_tools)
   # A new writer or new options mean new debug data: link again, which runs the step.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${TESSALO_HOST_TOOLS_BIN}/debug_data_writer
     ${TESSALO_HOST_TOOLS_BIN}/options_block
-    ${CMAKE_SOURCE_DIR}/resources/crash/reporter_options.txt)
+    ${optionsFile})
   # A new reservation size compiles the resource script again.
   set_property(SOURCE ${TESSALO_RESOURCE_SCRIPT} APPEND PROPERTY OBJECT_DEPENDS
     ${TESSALO_FLDATA_PLACEHOLDER})
@@ -29,7 +34,7 @@ function(tessalo_embed_debug_data target)
     COMMAND ${CMAKE_COMMAND}
       -DEXE=$<TARGET_FILE:${target}>
       -DWORK_DIR=${CMAKE_BINARY_DIR}/fldata
-      -DOPTIONS_FILE=${CMAKE_SOURCE_DIR}/resources/crash/reporter_options.txt
+      -DOPTIONS_FILE=${optionsFile}
       -DTOOLS_BIN=${TESSALO_HOST_TOOLS_BIN}
       -DOBJCOPY=${CMAKE_OBJCOPY}
       -DSTRIP=${CMAKE_STRIP}

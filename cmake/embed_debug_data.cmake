@@ -4,7 +4,7 @@ get_filename_component(exeDir ${EXE} DIRECTORY)
 get_filename_component(exeName ${EXE} NAME_WE)
 set(debugExe ${exeDir}/${exeName}.debug.exe)
 set(elfCopy ${WORK_DIR}/${exeName}.debug.elf)
-set(optionsBlock ${WORK_DIR}/reporter_options.bin)
+set(optionsBlock ${WORK_DIR}/${exeName}.options.bin)
 file(MAKE_DIRECTORY ${WORK_DIR})
 
 # A failed step leaves no exe behind, so that the next build links it again.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "crash/debuginfo/embedded/container_writer.h"
+#include "crash/options/options_stream.h"
 #include "debug_data_writer/debug_block_builder.h"
 #include "debug_data_writer/dwarf_routines.h"
 #include "debug_data_writer/elf_symbols.h"
@@ -125,6 +126,13 @@ int Run(const TArguments& arguments) {
   content.buildDate = BuildDate();
   content.symbols = SymbolTableOf(ReadFunctionSymbols(arguments.dwarf), codeBase);
   content.optionsBlock = ReadFile(arguments.options);
+  // The header carries the leak switches, so that leak detection can start before
+  // anything else of the program runs, without reading the options.
+  if (const auto options = ReadOptionsStream(content.optionsBlock, kOptionsVersion)) {
+    content.flags[0] = options->leakFlags;
+  } else {
+    throw std::runtime_error("cannot read the options block " + arguments.options.string());
+  }
   const TDebugBlock block = BuildDebugBlock(routines, codeBase, content.password);
   content.debugBlock = block.bytes;
   const std::vector<uint8_t> container = WriteContainer(content);

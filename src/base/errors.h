@@ -22,6 +22,18 @@ class EInOutError : public std::runtime_error {
   unsigned long errorCode_;
 };
 
+// A block whose guard behind the caller's memory was overwritten, found when it was freed.
+class EMemoryOverrun : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A block freed a second time.
+class EMultiFree : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 std::string InOutErrorText(unsigned long errorCode);
 
 // The code an input/output error carries for a platform error code: a drive

@@ -131,14 +131,14 @@ std::optional<TGroupEnd> FindGroupEnd(std::string_view report, std::string_view 
 }
 
 std::string IndentedValue(std::string_view value, size_t valueColumn) {
-  std::string text = FieldValueText(value);
+  std::string text = StoredFieldValueText(value);
   ReplaceAll(text, "\r\n ", "\r\n" + std::string(valueColumn, ' '));
   return text;
 }
 
 }  // namespace
 
-std::string FieldValueText(std::string_view value) {
+std::string StoredFieldValueText(std::string_view value) {
   std::string normalised = NormaliseLineBreaks(value);
   std::vector<std::string_view> lines = Lines(normalised);
   std::string text;

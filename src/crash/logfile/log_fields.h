@@ -10,9 +10,9 @@ namespace tessalo {
 
 // A value as a field line shows it: line breaks made CR LF, ": " made ":_", a blank
 // line made ".", every line after the first begun with one space.
-std::string FieldValueText(std::string_view value);
+std::string StoredFieldValueText(std::string_view value);
 
-// The value as it was given: the inverse of FieldValueText.
+// The value as it was given: the inverse of StoredFieldValueText.
 std::string FieldValueFromText(std::string_view text);
 
 // Nothing when the report has no line for the field (it was hidden).

@@ -76,7 +76,7 @@ void TLogFile::AddReport(std::string_view report, int keep) {
 }
 
 int TLogFile::Find(std::string_view number, std::string_view value) const {
-  std::string wanted = FieldValueText(value);
+  std::string wanted = StoredFieldValueText(value);
   for (int i = Count() - 1; i >= 0; --i) {
     if (ReadField(Report(i), number) == wanted) {
       return i;

@@ -8,8 +8,8 @@ namespace tessalo {
 namespace {
 
 TEST(LogFields, ValuesAreWrittenAsFieldLinesShowThem) {
-  EXPECT_EQ(FieldValueText("5A3C"), "5A3C");
-  EXPECT_EQ(FieldValueText("a: b\n\nc\rd"), "a:_b\r\n .\r\n c\r\n d");
+  EXPECT_EQ(StoredFieldValueText("5A3C"), "5A3C");
+  EXPECT_EQ(StoredFieldValueText("a: b\n\nc\rd"), "a:_b\r\n .\r\n c\r\n d");
   EXPECT_EQ(FieldValueFromText("a:_b\r\n .\r\n c\r\n d"), "a: b\r\n\r\nc\r\nd");
 }
 
