@@ -247,6 +247,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
 }
 
 TWinControl::~TWinControl() {
+  // Owned components (a skinning object among them) go while the window still exists,
+  // so they can give it back intact.
+  DestroyComponents();
   // Children that are not owned by this control lose their parent first.
   while (!controls_.empty()) {
     controls_.back()->SetParent(nullptr);
@@ -512,7 +515,12 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
-    LRESULT result = DefaultHandler(message, wParam, lParam);
+    // The replaceable handler sees the window die; the chain ends in DefaultHandler.
+    LRESULT result =
+        WindowProc ? WindowProc(message, wParam, lParam) : DefaultHandler(message, wParam, lParam);
+    if (handle_ == nullptr) {
+      return result;
+    }
     RemovePropA(handle_, kControlProperty);
     if (originalProc_ != nullptr) {
       SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
