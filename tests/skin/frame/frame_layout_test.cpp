@@ -114,8 +114,7 @@ TEST(FrameLayout, CaptionButtonsFollowTheWindowsBoxesAndState) {
   TWindowTraits maximized;
   maximized.maximized = true;
   EXPECT_EQ(actions(maximized), (std::vector<int>{37, 4, 12, 20, 42}));
-  EXPECT_EQ(LayoutCaptionButtons(buttons, maximized, 400, {}, {16, 16})[2].button,
-            buttons[3].get())
+  EXPECT_EQ(LayoutCaptionButtons(buttons, maximized, 400, {}, {16, 16})[2].button, buttons[3].get())
       << "the restore picture replaces maximize";
   TWindowTraits noBoxes;
   noBoxes.minimizeBox = noBoxes.maximizeBox = false;
@@ -140,10 +139,10 @@ TEST(FrameLayout, CaptionButtonFrameByState) {
     int frames, expected;
   };
   const Case cases[] = {
-      {TButtonState::Normal, true, true, 4, 1},   {TButtonState::Pressed, true, true, 4, 2},
-      {TButtonState::Hot, true, true, 4, 3},      {TButtonState::Normal, true, false, 4, 4},
-      {TButtonState::Hot, false, true, 4, 4},     {TButtonState::Normal, true, false, 2, 1},
-      {TButtonState::Hot, true, true, 2, 2},      {TButtonState::Normal, false, true, 1, 1},
+      {TButtonState::Normal, true, true, 4, 1}, {TButtonState::Pressed, true, true, 4, 2},
+      {TButtonState::Hot, true, true, 4, 3},    {TButtonState::Normal, true, false, 4, 4},
+      {TButtonState::Hot, false, true, 4, 4},   {TButtonState::Normal, true, false, 2, 1},
+      {TButtonState::Hot, true, true, 2, 2},    {TButtonState::Normal, false, true, 1, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CaptionButtonFrame(c.state, c.enabled, c.active, c.frames), c.expected)

@@ -147,8 +147,8 @@ UniqueRegion BuildFrameRegion(const TSkinData& skin, const TFramePicture& p) {
     return UniqueRegion();
   }
   const TFrameSizes& s = p.sizes;
-  UniqueRegion region(CreateRectRgn(s.left, s.top, p.window.width - s.right,
-                                    p.window.height - s.bottom));
+  UniqueRegion region(
+      CreateRectRgn(s.left, s.top, p.window.width - s.right, p.window.height - s.bottom));
   for (const TBorderPlace& place : places) {
     const RECT& r = place.rect;
     Size size{r.right - r.left, r.bottom - r.top};
@@ -156,12 +156,12 @@ UniqueRegion BuildFrameRegion(const TSkinData& skin, const TFramePicture& p) {
       continue;
     }
     UniqueRegion part;
-    bool opaque = place.border == nullptr || place.border->trans != 1 ||
-                  place.border->bitmap.IsEmpty();
+    bool opaque =
+        place.border == nullptr || place.border->trans != 1 || place.border->bitmap.IsEmpty();
     if (!opaque) {
-      TPixelImage picture =
-          BuildNineSlice(size, place.border->bitmap, place.border->margins,
-                         BorderFrame(*place.border, place.stacked, true), TileCentre(*place.border));
+      TPixelImage picture = BuildNineSlice(size, place.border->bitmap, place.border->margins,
+                                           BorderFrame(*place.border, place.stacked, true),
+                                           TileCentre(*place.border));
       part = RegionFromBitmap(picture, r.left, r.top, kFrameKeyTolerance, kKeyColour);
     }
     if (!part) {

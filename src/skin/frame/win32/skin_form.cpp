@@ -295,8 +295,8 @@ void TSkinForm::OpenSystemMenu(POINT screenPoint) {
   }
 }
 
-LRESULT CALLBACK TSkinForm::SubclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK TSkinForm::SubclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data) {
   auto* form = reinterpret_cast<TSkinForm*>(data);
   if (message == WM_NCDESTROY) {
     // Explicit end of life: after this the manager forgets (and frees) the object.

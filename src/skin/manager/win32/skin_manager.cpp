@@ -47,9 +47,8 @@ void TSkinManager::RegisterSkin(TSkinData& skin) {
 
 void TSkinManager::UnregisterSkin(TSkinData& skin) {
   // Windows skinned with this component give up the skin before it goes.
-  std::erase_if(forms_, [&skin](const std::unique_ptr<TSkinForm>& form) {
-    return &form->Skin() == &skin;
-  });
+  std::erase_if(forms_,
+                [&skin](const std::unique_ptr<TSkinForm>& form) { return &form->Skin() == &skin; });
   std::erase(skins_, &skin);
   if (commandSkin_ == &skin) {
     commandSkin_ = nullptr;
@@ -219,19 +218,17 @@ void TSkinManager::SkinWindow(HWND window) {
   if (const TSkinFormEvent& before = skin->OnBeforeSkinForm()) {
     before(form, window, className);
   }
-  forms_.push_back(std::make_unique<TSkinForm>(
-      window, *skin, [](TSkinForm* gone) {
-        if (TSkinManager* manager = Manager()) {
-          manager->Forget(gone);
-        }
-      }));
+  forms_.push_back(std::make_unique<TSkinForm>(window, *skin, [](TSkinForm* gone) {
+    if (TSkinManager* manager = Manager()) {
+      manager->Forget(gone);
+    }
+  }));
   PostMessageW(window, kMsgApplySkin, 0, kApplyFromManager);
 }
 
 void TSkinManager::Forget(TSkinForm* form) {
-  std::erase_if(forms_, [form](const std::unique_ptr<TSkinForm>& owned) {
-    return owned.get() == form;
-  });
+  std::erase_if(forms_,
+                [form](const std::unique_ptr<TSkinForm>& owned) { return owned.get() == form; });
 }
 
 void TSkinManager::RefreshSkin(TSkinData& skin) {
