@@ -295,6 +295,10 @@ void TWinControl::RegisterOwnClass(const char* className) {
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = className;
   windowClass.hIcon = LoadIconA(instance, "MAINICON");
+  // The caption's icon slot gets the icon's own 16-pixel picture, not a shrunk large one.
+  windowClass.hIconSm =
+      static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
   if (!RegisterClassExA(&windowClass)) {
     throw std::runtime_error(std::string("Cannot register the window class ") + className);
   }
