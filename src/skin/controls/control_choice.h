@@ -13,13 +13,13 @@
 namespace tessalo::skin {
 
 enum class TSkinKind {
-  None,       // left as the platform draws it
-  Children,   // not skinned itself; its children are examined
+  None,      // left as the platform draws it
+  Children,  // not skinned itself; its children are examined
   Button,
   CheckBox,
   RadioButton,
-  GroupBox,   // children first, then the box
-  Panel,      // children first, then the panel
+  GroupBox,  // children first, then the box
+  Panel,     // children first, then the panel
   Tab,
   TabSheet,
   UpDown,

@@ -42,14 +42,22 @@ TEST(ControlChoice, EveryClassOfTheMainWindowGetsItsPainter) {
     TSkinKind expected;
   };
   const Case cases[] = {
-      {"TButton", TSkinKind::Button},       {"TCheckBox", TSkinKind::CheckBox},
-      {"TRadioButton", TSkinKind::RadioButton}, {"TGroupBox", TSkinKind::GroupBox},
-      {"TPanel", TSkinKind::Panel},         {"TPageControl", TSkinKind::Tab},
-      {"TTabSheet", TSkinKind::TabSheet},   {"TSpinEdit", TSkinKind::Edit},
-      {"TEdit", TSkinKind::Edit},           {"TVormMemo", TSkinKind::ScrollBar},
-      {"TDriveComboBox", TSkinKind::Combo}, {"TStatusBar", TSkinKind::StatusBar},
-      {"TProgressBar", TSkinKind::Progress}, {"TLabel", TSkinKind::None},
-      {"TImage", TSkinKind::None},          {"TUpDown", TSkinKind::UpDown},
+      {"TButton", TSkinKind::Button},
+      {"TCheckBox", TSkinKind::CheckBox},
+      {"TRadioButton", TSkinKind::RadioButton},
+      {"TGroupBox", TSkinKind::GroupBox},
+      {"TPanel", TSkinKind::Panel},
+      {"TPageControl", TSkinKind::Tab},
+      {"TTabSheet", TSkinKind::TabSheet},
+      {"TSpinEdit", TSkinKind::Edit},
+      {"TEdit", TSkinKind::Edit},
+      {"TVormMemo", TSkinKind::ScrollBar},
+      {"TDriveComboBox", TSkinKind::Combo},
+      {"TStatusBar", TSkinKind::StatusBar},
+      {"TProgressBar", TSkinKind::Progress},
+      {"TLabel", TSkinKind::None},
+      {"TImage", TSkinKind::None},
+      {"TUpDown", TSkinKind::UpDown},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseSkinKind(Facts(c.className), kDefaultSkinControls, {}, true), c.expected)
@@ -62,8 +70,7 @@ TEST(ControlChoice, SwitchesBorderAndTabsElementDecide) {
             TSkinKind::None);
   EXPECT_EQ(ChooseSkinKind(Facts("TEdit", false), kDefaultSkinControls, {}, true), TSkinKind::None)
       << "an edit without border is not skinned";
-  EXPECT_EQ(ChooseSkinKind(Facts("TPageControl"), kDefaultSkinControls, {}, false),
-            TSkinKind::None)
+  EXPECT_EQ(ChooseSkinKind(Facts("TPageControl"), kDefaultSkinControls, {}, false), TSkinKind::None)
       << "no tabs without the skin's Tabs element";
   EXPECT_EQ(ChooseSkinKind(Facts("TGroupBox"), kDefaultSkinControls & ~Bit(xcGroupBox), {}, true),
             TSkinKind::GroupBox)
@@ -75,13 +82,11 @@ TEST(ControlChoice, Skin3rdMapComesFirst) {
                                   "TEdit=trackbar", "TImage=container"};
   EXPECT_EQ(ChooseSkinKind(Facts("TButton"), kDefaultSkinControls, map, true), TSkinKind::None)
       << "nil leaves the control alone";
-  EXPECT_EQ(ChooseSkinKind(Facts("TLabel"), kDefaultSkinControls, map, true),
-            TSkinKind::CheckBox)
+  EXPECT_EQ(ChooseSkinKind(Facts("TLabel"), kDefaultSkinControls, map, true), TSkinKind::CheckBox)
       << "class and kind compare without case";
   EXPECT_EQ(ChooseSkinKind(Facts("TEdit"), kDefaultSkinControls, map, true), TSkinKind::None)
       << "a kind without painter is handled, nothing attached";
-  EXPECT_EQ(ChooseSkinKind(Facts("TImage"), kDefaultSkinControls, map, true),
-            TSkinKind::Children);
+  EXPECT_EQ(ChooseSkinKind(Facts("TImage"), kDefaultSkinControls, map, true), TSkinKind::Children);
   EXPECT_EQ(ChooseSkinKind(Facts("TPanel"), kDefaultSkinControls, map, true), TSkinKind::Panel)
       << "a longer class name in the map is another class";
   EXPECT_EQ(Skin3rdKind(map, "TLabel", kDefaultSkinControls & ~Bit(xcCheckBox)), TSkinKind::None);

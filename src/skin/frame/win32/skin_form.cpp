@@ -59,6 +59,14 @@ TSkinForm::~TSkinForm() {
   if (state_ != TState::Destroyed) {
     Remove();
   }
+  FreeSkinnedControls();
+}
+
+void TSkinForm::FreeSkinnedControls() {
+  // Each one unregisters itself and gives its control back its own handler.
+  while (!controls_.empty()) {
+    delete controls_.back();
+  }
 }
 
 void TSkinForm::ReadTraits() {
@@ -122,6 +130,7 @@ void TSkinForm::Remove() {
   state_ = TState::Unskinned;
   RemoveWindowSubclass(window_, SubclassProc, kSubclassId);
   subclassed_ = false;
+  FreeSkinnedControls();
   if (GetCapture() == window_ && pressed_ >= 0) {
     ReleaseCapture();
   }

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "framework/component.h"
 
 #include "skin/data/win32/skin_data.h"
 #include "skin/frame/win32/frame_painter.h"
@@ -41,6 +44,12 @@ class TSkinForm {
   // Hook for the controls' skinning, run once the frame is in place.
   std::function<void(TSkinForm&)> OnSkinControls;
 
+  // The skinning objects of the window's controls; the form frees those left when the
+  // skin is taken off or the window dies.
+  void Register(TComponent* skinControl) { controls_.push_back(skinControl); }
+  void Unregister(TComponent* skinControl) { std::erase(controls_, skinControl); }
+  size_t SkinnedControlCount() const { return controls_.size(); }
+
  private:
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR data);
@@ -60,6 +69,7 @@ class TSkinForm {
   void RunAction(int index);
   void OpenSystemMenu(POINT screenPoint);
   void SetHot(int index);
+  void FreeSkinnedControls();
 
   HWND window_;
   TSkinData& skin_;
@@ -75,6 +85,7 @@ class TSkinForm {
   bool pressedUnderCursor_ = false;
   bool trackingLeave_ = false;
   Size regionSize_;
+  std::vector<TComponent*> controls_;
 };
 
 }  // namespace tessalo::skin

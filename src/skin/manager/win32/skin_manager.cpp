@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/form.h"
+#include "skin/controls/win32/control_discovery.h"
 #include "skin/frame/win32/skin_messages.h"
 
 namespace tessalo::skin {
@@ -223,6 +224,11 @@ void TSkinManager::SkinWindow(HWND window) {
       manager->Forget(gone);
     }
   }));
+  if (form != nullptr) {
+    forms_.back()->OnSkinControls = [form](TSkinForm& skinForm) {
+      SkinFormControls(skinForm, *form);
+    };
+  }
   PostMessageW(window, kMsgApplySkin, 0, kApplyFromManager);
 }
 

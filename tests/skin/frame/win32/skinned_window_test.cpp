@@ -10,6 +10,7 @@
 
 #include "dialog_watcher.h"
 #include "framework/class_registry.h"
+#include "framework/controls/buttons.h"
 #include "skin/data/win32/skin_data.h"
 #include "skin/frame/win32/skin_messages.h"
 #include "skin/manager/win32/skin_manager.h"
@@ -285,6 +286,63 @@ TEST_F(SkinnedWindowTest, MaximizedTheWholeFrameStaysOnTheWorkArea) {
   ShowWindow(window_, SW_RESTORE);
   testing::PumpMessages();
   EXPECT_EQ(ClientOf(window_), (Size{360, 220}));
+}
+
+// Which of count pictures side by side in image the window shows in rect (0: none). A
+// resting picture may be a bare glyph: the fullest picture that matches wins.
+int ShownFrame(HDC dc, const Rect& rect, const TPixelImage& image, int count) {
+  int frameWidth = image.Width() / count;
+  int best = 0;
+  int bestCount = -1;
+  for (int frame = 0; frame < count; ++frame) {
+    bool same = true;
+    int pixels = 0;
+    for (int y = 0; y < image.Height() && same; ++y) {
+      for (int x = 0; x < frameWidth && same; ++x) {
+        uint32_t pixel = image.Pixel(frame * frameWidth + x, y);
+        if (pixel != 0xFF00FF) {
+          same = pixel == GetPixel(dc, rect.left + x, rect.top + y);
+          ++pixels;
+        }
+      }
+    }
+    if (same && pixels > bestCount) {
+      best = frame + 1;
+      bestCount = pixels;
+    }
+  }
+  return best;
+}
+
+TEST_F(SkinnedWindowTest, CheckBoxIsPaintedFromTheSkinAndShowsItsState) {
+  auto* box = form_->Find<TCheckBox>("Box");
+  HWND handle = box->Handle();
+  EXPECT_EQ(SendMessageW(handle, kMsgIsSkinned, 0, 0), 1) << "the check box has no painter";
+  const TDataSkinButton& buttons = *skin_->Skin().buttons;
+  RECT client;
+  GetClientRect(handle, &client);
+  int top = (client.bottom - buttons.checkButton.Height()) / 2;
+  Rect glyph{0, top, buttons.checkButton.Width() / buttons.checkButtonFrame,
+             buttons.checkButton.Height()};
+  auto shown = [&] {
+    HDC dc = GetDC(handle);
+    int frame = ShownFrame(dc, glyph, buttons.checkButton, buttons.checkButtonFrame);
+    ReleaseDC(handle, dc);
+    return frame;
+  };
+  EXPECT_EQ(shown(), 1) << "unchecked";
+  SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(shown(), 3) << "pressed";
+  SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  testing::PumpMessages();
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(shown(), 5) << "checked after the click";
+  box->SetEnabled(false);
+  EXPECT_EQ(shown(), 8) << "checked and disabled";
+
+  skin_->SetActive(false);
+  ASSERT_TRUE(PumpUntil([&] { return !IsSkinned(); }));
+  EXPECT_EQ(SendMessageW(handle, kMsgIsSkinned, 0, 0), 0) << "the painter stays after unskinning";
 }
 
 }  // namespace
