@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "skin/controls/control_choice.h"
+#include "skin/controls/win32/area_painters.h"
 #include "skin/controls/win32/button_painters.h"
 #include "skin/frame/win32/skin_messages.h"
 
@@ -59,6 +60,15 @@ void ProcessControl(TSkinForm& skinForm, TWinControl& control) {
       break;
     case TSkinKind::RadioButton:
       new TSkinCheckGlyph(control, skinForm, true);
+      break;
+    case TSkinKind::Tab:
+      new TSkinTab(control, skinForm);
+      break;
+    case TSkinKind::StatusBar:
+      new TSkinStatusBar(control, skinForm);
+      break;
+    case TSkinKind::Progress:
+      new TSkinProgress(control, skinForm);
       break;
     default:
       // Painters still to come leave the control as the platform draws it.
