@@ -11,6 +11,7 @@
 #include "dialog_watcher.h"
 #include "framework/class_registry.h"
 #include "framework/controls/buttons.h"
+#include "framework/controls/progress_bar.h"
 #include "skin/data/win32/skin_data.h"
 #include "skin/frame/win32/skin_messages.h"
 #include "skin/manager/win32/skin_manager.h"
@@ -45,6 +46,12 @@ std::string SkinnedForm() {
     Left = 8
     Top = 8
     Caption = 'Box'
+  end
+  object Bar: TProgressBar
+    Left = 8
+    Top = 40
+    Width = 200
+    Height = 14
   end
   object SkinData: TSkinData
     Active = True
@@ -343,6 +350,23 @@ TEST_F(SkinnedWindowTest, CheckBoxIsPaintedFromTheSkinAndShowsItsState) {
   skin_->SetActive(false);
   ASSERT_TRUE(PumpUntil([&] { return !IsSkinned(); }));
   EXPECT_EQ(SendMessageW(handle, kMsgIsSkinned, 0, 0), 0) << "the painter stays after unskinning";
+}
+
+TEST_F(SkinnedWindowTest, ProgressBarShowsTheSkinsEmptyAndFilledParts) {
+  auto* bar = form_->Find<TProgressBar>("Bar");
+  bar->SetRange(0, 100);
+  bar->SetPosition(50);
+  testing::PumpMessages();
+  const TDataSkinBorder& progress = *skin_->Skin().progress;
+  int frameWidth = progress.bitmap.Width() / 2;
+  int y = progress.bitmap.Height() / 2;
+  HDC dc = GetDC(bar->Handle());
+  // The bar is as high as the picture: its middle row comes through unscaled.
+  uint32_t filled = GetPixel(dc, 50, y);
+  uint32_t empty = GetPixel(dc, 150, y);
+  ReleaseDC(bar->Handle(), dc);
+  EXPECT_EQ(filled, progress.bitmap.Pixel(frameWidth + frameWidth / 2, y)) << "filled part";
+  EXPECT_EQ(empty, progress.bitmap.Pixel(frameWidth / 2, y)) << "empty part";
 }
 
 }  // namespace
