@@ -369,5 +369,55 @@ TEST_F(SkinnedWindowTest, ProgressBarShowsTheSkinsEmptyAndFilledParts) {
   EXPECT_EQ(empty, progress.bitmap.Pixel(frameWidth / 2, y)) << "empty part";
 }
 
+// What the dialog looked like while it was open.
+struct TDialogSeen {
+  bool found = false;
+  bool skinned = false;
+  int frameWidth = 0;
+};
+TDialogSeen dialogSeen;
+
+void CALLBACK InspectDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        char name[32] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == "#32770" && IsWindowVisible(window)) {
+          *reinterpret_cast<HWND*>(found) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr) {
+    return;  // not open yet: the timer fires again
+  }
+  auto* manager = static_cast<TSkinManager*>(FindSkinManager());
+  TSkinForm* form = manager->FindForm(dialog);
+  if (form == nullptr || form->State() != TSkinForm::TState::Skinned) {
+    return;
+  }
+  KillTimer(nullptr, id);
+  RECT w;
+  RECT c;
+  GetWindowRect(dialog, &w);
+  GetClientRect(dialog, &c);
+  dialogSeen = {true, SendMessageW(dialog, kMsgIsSkinned, 0, 0) == 1, (w.right - w.left) - c.right};
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(SkinnedWindowTest, MessageDialogIsSkinnedWhenItOpens) {
+  dialogSeen = {};
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, InspectDialog);
+  // Ends by the timer's OK; a dialog that is never skinned leaves the test to time out.
+  MessageBoxA(window_, "Text of the dialog", "Dialog", MB_OK);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(dialogSeen.found);
+  EXPECT_TRUE(dialogSeen.skinned);
+  EXPECT_EQ(dialogSeen.frameWidth, 8) << "the dialog keeps the platform frame";
+}
+
 }  // namespace
 }  // namespace tessalo::skin
