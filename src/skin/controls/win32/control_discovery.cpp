@@ -6,6 +6,7 @@
 #include "skin/controls/control_choice.h"
 #include "skin/controls/win32/area_painters.h"
 #include "skin/controls/win32/button_painters.h"
+#include "skin/controls/win32/edit_painter.h"
 #include "skin/frame/win32/skin_messages.h"
 
 namespace tessalo::skin {
@@ -60,6 +61,9 @@ void ProcessControl(TSkinForm& skinForm, TWinControl& control) {
       break;
     case TSkinKind::RadioButton:
       new TSkinCheckGlyph(control, skinForm, true);
+      break;
+    case TSkinKind::Edit:
+      new TSkinEdit(control, skinForm);
       break;
     case TSkinKind::Tab:
       new TSkinTab(control, skinForm);
