@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "running_tessalo.h"
@@ -35,6 +36,29 @@ void Click(POINT at, bool twice = false) {
   Wait(400);
 }
 
+void Keys(std::initializer_list<WORD> keys, bool withAlt = false) {
+  std::vector<INPUT> input;
+  auto add = [&](WORD key, bool up) {
+    INPUT one{};
+    one.type = INPUT_KEYBOARD;
+    one.ki.wVk = key;
+    one.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    input.push_back(one);
+  };
+  if (withAlt) {
+    add(VK_MENU, false);
+  }
+  for (WORD key : keys) {
+    add(key, false);
+    add(key, true);
+  }
+  if (withAlt) {
+    add(VK_MENU, true);
+  }
+  SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+  Wait(400);
+}
+
 // A point of the caption bar, measured from the window's top-right corner.
 POINT FromTopRight(HWND window, int left, int down) {
   RECT w;
@@ -42,7 +66,9 @@ POINT FromTopRight(HWND window, int left, int down) {
   return {w.right - left, w.top + down};
 }
 
-TEST(SkinnedWindowFromOutside, CaptionAndItsButtonsWorkWithTheMouse) {
+TEST(SkinnedWindowFromOutside, CaptionItsButtonsAndTheSystemMenuWork) {
+  // Starts as at the first start: no saved place or size.
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Orq\\Plovik");
   RunningTessalo tessalo;
   HWND window = tessalo.MainWindow();
   ASSERT_NE(window, nullptr);
@@ -76,6 +102,20 @@ TEST(SkinnedWindowFromOutside, CaptionAndItsButtonsWorkWithTheMouse) {
 
   Click(FromTopRight(window, 85, 14));
   EXPECT_TRUE(IsIconic(window)) << "the minimize button did nothing";
+  ShowWindow(window, SW_RESTORE);
+  Wait(300);
+
+  // The skinned system menu: a quick second Alt+Space never closes the window; its
+  // items act.
+  Click(FromTopRight(window, 200, 14));
+  Keys({VK_SPACE}, true);
+  Keys({VK_SPACE}, true);
+  Keys({VK_ESCAPE});
+  Keys({VK_ESCAPE});
+  EXPECT_TRUE(IsWindowVisible(window)) << "a quick second Alt+Space closed the window";
+  Keys({VK_SPACE}, true);
+  Keys({'X'});
+  EXPECT_TRUE(IsZoomed(window)) << "the system menu's Maximize did nothing";
   ShowWindow(window, SW_RESTORE);
   Wait(300);
 

@@ -280,25 +280,14 @@ void TSkinForm::RunAction(int index) {
 }
 
 void TSkinForm::OpenSystemMenu(POINT screenPoint) {
-  HMENU menu = GetSystemMenu(window_, FALSE);
-  if (menu == nullptr) {
-    return;
+  if (systemMenu_) {
+    return;  // already open: a second request neither reopens nor closes the window
   }
-  bool maximized = IsZoomed(window_) != FALSE;
-  bool minimized = IsIconic(window_) != FALSE;
-  bool normal = !maximized && !minimized;
-  auto enable = [menu](UINT command, bool on) {
-    EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-  };
-  enable(SC_RESTORE, !normal);
-  enable(SC_MOVE, !maximized);
-  enable(SC_SIZE, normal && traits_.kind == TFrameKind::Sizable);
-  enable(SC_MINIMIZE, !minimized && traits_.minimizeBox);
-  enable(SC_MAXIMIZE, !maximized && traits_.maximizeBox);
-  SetForegroundWindow(window_);
-  UINT command = static_cast<UINT>(TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-      screenPoint.x, screenPoint.y, 0, window_, nullptr));
+  traits_.maximized = IsZoomed(window_) != FALSE;
+  traits_.minimized = IsIconic(window_) != FALSE;
+  systemMenu_ = std::make_unique<TSkinSystemMenu>(window_, skin_, traits_);
+  UINT command = systemMenu_->Track(screenPoint);
+  systemMenu_.reset();
   if (command != 0) {
     PostMessageW(window_, WM_SYSCOMMAND, command, 0);
   }
@@ -381,6 +370,26 @@ LRESULT TSkinForm::HandleSkinned(UINT message, WPARAM wParam, LPARAM lParam, boo
   handled = true;
   POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
+    case WM_MEASUREITEM:
+      if (systemMenu_ && wParam == 0 &&
+          systemMenu_->Measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) {
+        return TRUE;
+      }
+      handled = false;
+      return 0;
+    case WM_MENUCHAR:
+      if (systemMenu_) {
+        return systemMenu_->MenuChar(static_cast<wchar_t>(LOWORD(wParam)));
+      }
+      handled = false;
+      return 0;
+    case WM_DRAWITEM:
+      if (systemMenu_ && wParam == 0 &&
+          systemMenu_->Draw(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) {
+        return TRUE;
+      }
+      handled = false;
+      return 0;
     case WM_NCCALCSIZE: {
       if (!wParam) {
         return 0;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 #include "skin/data/win32/skin_data.h"
 #include "skin/frame/win32/frame_painter.h"
+#include "skin/frame/win32/system_menu.h"
 
 namespace tessalo::skin {
 
@@ -86,6 +88,7 @@ class TSkinForm {
   bool trackingLeave_ = false;
   Size regionSize_;
   std::vector<TComponent*> controls_;
+  std::unique_ptr<TSkinSystemMenu> systemMenu_;  // while it is open
 };
 
 }  // namespace tessalo::skin
