@@ -29,8 +29,42 @@ int FramesOf(const TDataSkinObject& element, int fallback) {
 
 }  // namespace
 
-bool TSkinFullPaint::BeforeMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+HBRUSH TSkinFullPaint::BackgroundBrushFor(HDC dc, HWND child) {
+  RECT rect;
+  GetClientRect(Window(), &rect);
+  if (rect.right <= 0 || rect.bottom <= 0) {
+    return nullptr;
+  }
+  UniqueMemoryDc memory(CreateCompatibleDC(dc));
+  UniqueBitmap picture(CreateCompatibleBitmap(dc, rect.right, rect.bottom));
+  if (!memory || !picture) {
+    return nullptr;
+  }
+  {
+    ScopedSelectObject select(memory.Get(), picture.Get());
+    Draw(memory.Get(), rect);
+  }
+  background_ = UniqueBrush(CreatePatternBrush(picture.Get()));
+  POINT origin{0, 0};
+  MapWindowPoints(child, Window(), &origin, 1);
+  SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
+  return background_.Get();
+}
+
+bool TSkinFullPaint::BeforeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      Previous(message, wParam, lParam);  // the child's own text colour
+      auto dc = reinterpret_cast<HDC>(wParam);
+      HBRUSH brush = BackgroundBrushFor(dc, reinterpret_cast<HWND>(lParam));
+      if (brush == nullptr) {
+        return false;
+      }
+      SetBkMode(dc, TRANSPARENT);
+      result = reinterpret_cast<LRESULT>(brush);
+      return true;
+    }
     case WM_ERASEBKGND:
       result = 1;
       return true;
@@ -53,8 +87,8 @@ void TSkinFullPaint::FillParentColour(HDC dc, const RECT& rect) const {
   FillRect(dc, &rect, brush.Get());
 }
 
-void TSkinFullPaint::DrawText(HDC dc, const std::wstring& text, RECT rect, UINT format,
-                              bool enabled) const {
+void TSkinFullPaint::DrawCaptionText(HDC dc, const std::wstring& text, RECT rect, UINT format,
+                                     bool enabled) const {
   auto font = reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0));
   ScopedSelectObject selected(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
@@ -103,8 +137,52 @@ void TSkinTab::Draw(HDC dc, const RECT& rect) {
     info.pszText = text;
     info.cchTextMax = 255;
     SendMessageW(Window(), TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&info));
-    DrawText(dc, text, item, DT_CENTER | DT_VCENTER, enabled);
+    DrawCaptionText(dc, text, item, DT_CENTER | DT_VCENTER, enabled);
   }
+}
+
+void TSkinGroupBox::AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The platform's group box paints its caption at once on these.
+  if (message == WM_SETTEXT || message == WM_ENABLE || message == WM_UPDATEUISTATE) {
+    PaintNow();
+  }
+  TSkinFullPaint::AfterMessage(message, wParam, lParam);
+}
+
+void TSkinGroupBox::Draw(HDC dc, const RECT& rect) {
+  FillParentColour(dc, rect);
+  const TSkinModel& model = Skin().Skin();
+  bool enabled = IsWindowEnabled(Window()) != FALSE;
+  int length = GetWindowTextLengthW(Window());
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(GetWindowTextW(Window(), text.data(), length + 1), 0)));
+  auto font = reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0));
+  SIZE extent{0, 0};
+  {
+    ScopedSelectObject selected(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  }
+  RECT edge{rect.left, rect.top + extent.cy / 2, rect.right, rect.bottom};
+  if (model.groupBoxEdge && !model.groupBoxEdge->bitmap.IsEmpty()) {
+    int frames = FramesOf(*model.groupBoxEdge, 2);
+    DrawElement(dc, edge, *model.groupBoxEdge, frames, enabled ? 1 : std::min(2, frames));
+  } else {
+    DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
+  }
+  if (text.empty()) {
+    return;
+  }
+  constexpr int kCaptionLeft = 8;
+  RECT caption{rect.left + kCaptionLeft, rect.top, rect.left + kCaptionLeft + extent.cx,
+               rect.top + extent.cy};
+  if (model.groupBox && !model.groupBox->bitmap.IsEmpty()) {
+    RECT label{caption.left - model.groupBox->backgroundLeftShift, caption.top,
+               caption.right + model.groupBox->backgroundRightShift, caption.bottom + 1};
+    DrawElement(dc, label, *model.groupBox, 1, 1);
+  } else {
+    FillParentColour(dc, caption);
+  }
+  DrawCaptionText(dc, text, caption, DT_LEFT | DT_TOP, enabled);
 }
 
 void TSkinStatusBar::AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -130,7 +208,7 @@ void TSkinStatusBar::Draw(HDC dc, const RECT& rect) {
   text.resize(static_cast<size_t>(length));
   RECT textRect = panel;
   textRect.left += 4;
-  DrawText(dc, text, textRect, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, true);
+  DrawCaptionText(dc, text, textRect, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, true);
   RECT gripRect{rect.right - grip, rect.bottom - grip, rect.right, rect.bottom};
   DrawFrameControl(dc, &gripRect, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }

@@ -77,8 +77,18 @@ void TSkinButtonBase::AfterMessage(UINT message, WPARAM, LPARAM) {
 }
 
 void TSkinButtonBase::FillBackground(HDC dc, const RECT& rect) const {
-  UniqueBrush brush(CreateSolidBrush(ColorToRgb(Control().Color())));
-  FillRect(dc, &rect, brush.Get());
+  // The parent says what lies behind its children: a skinned box hands out its picture.
+  HWND parent = GetParent(Window());
+  auto brush = parent != nullptr ? reinterpret_cast<HBRUSH>(SendMessageW(
+                                       parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(Window())))
+                                 : nullptr;
+  if (brush != nullptr) {
+    FillRect(dc, &rect, brush);
+    return;
+  }
+  UniqueBrush own(CreateSolidBrush(ColorToRgb(Control().Color())));
+  FillRect(dc, &rect, own.Get());
 }
 
 void TSkinButtonBase::DrawCaption(HDC dc, RECT rect, UINT format) const {

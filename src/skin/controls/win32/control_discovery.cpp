@@ -65,6 +65,9 @@ void ProcessControl(TSkinForm& skinForm, TWinControl& control) {
     case TSkinKind::Edit:
       new TSkinEdit(control, skinForm);
       break;
+    case TSkinKind::GroupBox:
+      new TSkinGroupBox(control, skinForm);
+      break;
     case TSkinKind::Tab:
       new TSkinTab(control, skinForm);
       break;

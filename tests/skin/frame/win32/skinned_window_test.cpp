@@ -11,6 +11,7 @@
 #include "dialog_watcher.h"
 #include "framework/class_registry.h"
 #include "framework/controls/buttons.h"
+#include "framework/controls/panels.h"
 #include "framework/controls/progress_bar.h"
 #include "skin/data/win32/skin_data.h"
 #include "skin/frame/win32/skin_messages.h"
@@ -46,6 +47,19 @@ std::string SkinnedForm() {
     Left = 8
     Top = 8
     Caption = 'Box'
+  end
+  object Group: TGroupBox
+    Left = 220
+    Top = 8
+    Width = 130
+    Height = 80
+    Caption = 'Group'
+    object Choice: TRadioButton
+      Left = 10
+      Top = 24
+      Width = 110
+      Caption = 'A'
+    end
   end
   object Bar: TProgressBar
     Left = 8
@@ -417,6 +431,22 @@ TEST_F(SkinnedWindowTest, MessageDialogIsSkinnedWhenItOpens) {
   EXPECT_TRUE(dialogSeen.found);
   EXPECT_TRUE(dialogSeen.skinned);
   EXPECT_EQ(dialogSeen.frameWidth, 8) << "the dialog keeps the platform frame";
+}
+
+TEST_F(SkinnedWindowTest, ButtonsOnASkinnedBoxShowTheBoxBehindThem) {
+  HWND choice = form_->Find<TRadioButton>("Choice")->Handle();
+  HWND group = form_->Find<TGroupBox>("Group")->Handle();
+  EXPECT_EQ(SendMessageW(group, kMsgIsSkinned, 0, 0), 1) << "the group box has no painter";
+  const TDataSkinObject& edge = *skin_->Skin().groupBoxEdge;
+  uint32_t inside = edge.bitmap.Pixel(edge.bitmap.Width() / 4, edge.bitmap.Height() / 2);
+  ASSERT_NE(inside, static_cast<uint32_t>(GetSysColor(COLOR_BTNFACE)))
+      << "the skin's box cannot be told from the platform's face";
+  RECT client;
+  GetClientRect(choice, &client);
+  HDC dc = GetDC(choice);
+  uint32_t behind = GetPixel(dc, client.right - 2, client.bottom / 2);
+  ReleaseDC(choice, dc);
+  EXPECT_EQ(behind, inside);
 }
 
 }  // namespace
