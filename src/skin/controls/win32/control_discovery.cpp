@@ -7,6 +7,7 @@
 #include "skin/controls/win32/area_painters.h"
 #include "skin/controls/win32/button_painters.h"
 #include "skin/controls/win32/edit_painter.h"
+#include "skin/controls/win32/up_down_painter.h"
 #include "skin/frame/win32/skin_messages.h"
 
 namespace tessalo::skin {
@@ -64,6 +65,12 @@ void ProcessControl(TSkinForm& skinForm, TWinControl& control) {
       break;
     case TSkinKind::Edit:
       new TSkinEdit(control, skinForm);
+      // A spin edit's arrows are a window of their own beside it: skinned here, once.
+      if (HWND upDown = TSkinUpDown::CompanionOf(control.Handle())) {
+        if (Has(skin.SkinControls(), xcSpin) && SendMessageW(upDown, kMsgIsSkinned, 0, 0) != 1) {
+          new TSkinUpDown(control, upDown, skinForm);
+        }
+      }
       break;
     case TSkinKind::GroupBox:
       new TSkinGroupBox(control, skinForm);

@@ -13,6 +13,7 @@
 #include "framework/controls/buttons.h"
 #include "framework/controls/panels.h"
 #include "framework/controls/progress_bar.h"
+#include "framework/controls/spin_edit.h"
 #include "skin/data/win32/skin_data.h"
 #include "skin/frame/win32/skin_messages.h"
 #include "skin/manager/win32/skin_manager.h"
@@ -60,6 +61,14 @@ std::string SkinnedForm() {
       Width = 110
       Caption = 'A'
     end
+  end
+  object Spin: TSpinEdit
+    Left = 8
+    Top = 120
+    Width = 80
+    MaxValue = 10
+    MinValue = 0
+    Value = 5
   end
   object Bar: TProgressBar
     Left = 8
@@ -447,6 +456,28 @@ TEST_F(SkinnedWindowTest, ButtonsOnASkinnedBoxShowTheBoxBehindThem) {
   uint32_t behind = GetPixel(dc, client.right - 2, client.bottom / 2);
   ReleaseDC(choice, dc);
   EXPECT_EQ(behind, inside);
+}
+
+TEST_F(SkinnedWindowTest, SpinEditsArrowsAreSkinnedWithItAndGivenBack) {
+  HWND edit = form_->Find<TSpinEdit>("Spin")->Handle();
+  HWND arrows = nullptr;
+  EnumChildWindows(
+      window_,
+      [](HWND child, LPARAM found) -> BOOL {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (std::string(name) == "msctls_updown32") {
+          *reinterpret_cast<HWND*>(found) = child;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&arrows));
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(SendMessageW(edit, kMsgIsSkinned, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(arrows, kMsgIsSkinned, 0, 0), 1) << "the arrows are not skinned";
+  skin_->SetActive(false);
+  ASSERT_TRUE(PumpUntil([&] { return !IsSkinned(); }));
+  EXPECT_EQ(SendMessageW(arrows, kMsgIsSkinned, 0, 0), 0) << "the arrows stay skinned";
 }
 
 }  // namespace
