@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/controls/spin_edit.h"
 #include "skin/controls/control_choice.h"
 #include "skin/controls/win32/area_painters.h"
 #include "skin/controls/win32/button_painters.h"
@@ -63,15 +64,19 @@ void ProcessControl(TSkinForm& skinForm, TWinControl& control) {
     case TSkinKind::RadioButton:
       new TSkinCheckGlyph(control, skinForm, true);
       break;
-    case TSkinKind::Edit:
+    case TSkinKind::Edit: {
       new TSkinEdit(control, skinForm);
       // A spin edit's arrows are a window of their own beside it: skinned here, once.
-      if (HWND upDown = TSkinUpDown::CompanionOf(control.Handle())) {
+      auto* spin = dynamic_cast<TSpinEdit*>(&control);
+      HWND upDown =
+          spin != nullptr ? spin->UpDownHandle() : TSkinUpDown::CompanionOf(control.Handle());
+      if (upDown != nullptr) {
         if (Has(skin.SkinControls(), xcSpin) && SendMessageW(upDown, kMsgIsSkinned, 0, 0) != 1) {
           new TSkinUpDown(control, upDown, skinForm);
         }
       }
       break;
+    }
     case TSkinKind::GroupBox:
       new TSkinGroupBox(control, skinForm);
       break;
