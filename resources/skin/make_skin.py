@@ -592,7 +592,8 @@ def menu_items():
         if kind == "separator":
             p.rect(0, 9, 30, 10, (222, 225, 230))
         elif kind == "selected":
-            p.box(1, 0, 29, 20, 3, (168, 196, 232), vgrad((232, 240, 251), (216, 230, 248), 0, 20))
+            # Dark enough for the white HilightText (at least 4.5:1 everywhere).
+            p.box(1, 0, 29, 20, 3, (36, 86, 150), vgrad((50, 112, 190), (44, 100, 176), 0, 20))
         frames.append(frame(p))
     return strip(frames)
 

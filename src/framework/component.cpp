@@ -17,16 +17,19 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
-  // Children go first, the last created first.
+  DestroyComponents();
+  if (owner_ != nullptr) {
+    auto& siblings = owner_->components_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+}
+
+void TComponent::DestroyComponents() {
   while (!components_.empty()) {
     TComponent* last = components_.back();
     components_.pop_back();
     last->owner_ = nullptr;
     delete last;
-  }
-  if (owner_ != nullptr) {
-    auto& siblings = owner_->components_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
 }
 
@@ -67,6 +70,55 @@ void TComponent::SetProperty(std::string_view name, const form::Value& value) {
     throw EPropertyError(std::string(ClassName()) + " has no property '" + std::string(name) + "'");
   }
   AssignProperty(*info, value);
+}
+
+std::optional<form::Value> TComponent::FindProperty(std::string_view name) {
+  const PropertyInfo* info = Properties().Find(name);
+  if (info == nullptr || !info->get) {
+    return std::nullopt;
+  }
+  try {
+    return info->get();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool TComponent::TrySetProperty(std::string_view name, const form::Value& value) {
+  const PropertyInfo* info = Properties().Find(name);
+  if (info == nullptr || !info->set) {
+    return false;
+  }
+  try {
+    AssignProperty(*info, value);
+    return true;
+  } catch (const EPropertyError&) {
+    return false;
+  }
+}
+
+int64_t TComponent::ReadIntegerProperty(std::string_view name, int64_t missing) {
+  std::optional<form::Value> value = FindProperty(name);
+  if (!value || value->kind != form::Value::Kind::Integer) {
+    return missing;
+  }
+  return value->integer;
+}
+
+std::string TComponent::ReadTextProperty(std::string_view name) {
+  std::optional<form::Value> value = FindProperty(name);
+  if (!value) {
+    return {};
+  }
+  switch (value->kind) {
+    case form::Value::Kind::String:
+    case form::Value::Kind::Ident:
+      return value->text;
+    case form::Value::Kind::Integer:
+      return std::to_string(value->integer);
+    default:
+      return {};
+  }
 }
 
 void TComponent::DefineProperties(PropertyList& list) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,9 +63,19 @@ class TComponent : public TObject {
   PropertyList& Properties();
   form::Value GetProperty(std::string_view name);
   void SetProperty(std::string_view name, const form::Value& value);
+  // Tolerant access for code that probes components of any class (the skinning engine):
+  // a missing or unreadable property is absent, writing one does nothing.
+  std::optional<form::Value> FindProperty(std::string_view name);
+  bool TrySetProperty(std::string_view name, const form::Value& value);
+  // An integer property's value; `missing` when there is none or it is not a number.
+  int64_t ReadIntegerProperty(std::string_view name, int64_t missing = -1);
+  // A text, identifier or number as text; empty when there is none.
+  std::string ReadTextProperty(std::string_view name);
 
  protected:
   virtual void DefineProperties(PropertyList& list);
+  // Frees the owned components now, the last created first.
+  void DestroyComponents();
 
  private:
   std::string name_;

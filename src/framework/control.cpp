@@ -247,6 +247,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
 }
 
 TWinControl::~TWinControl() {
+  // Owned components (a skinning object among them) go while the window still exists,
+  // so they can give it back intact.
+  DestroyComponents();
   // Children that are not owned by this control lose their parent first.
   while (!controls_.empty()) {
     controls_.back()->SetParent(nullptr);
@@ -292,6 +295,10 @@ void TWinControl::RegisterOwnClass(const char* className) {
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = className;
   windowClass.hIcon = LoadIconA(instance, "MAINICON");
+  // The caption's icon slot gets the icon's own 16-pixel picture, not a shrunk large one.
+  windowClass.hIconSm =
+      static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR | LR_SHARED));
   if (!RegisterClassExA(&windowClass)) {
     throw std::runtime_error(std::string("Cannot register the window class ") + className);
   }
@@ -512,7 +519,12 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TWinControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
-    LRESULT result = DefaultHandler(message, wParam, lParam);
+    // The replaceable handler sees the window die; the chain ends in DefaultHandler.
+    LRESULT result =
+        WindowProc ? WindowProc(message, wParam, lParam) : DefaultHandler(message, wParam, lParam);
+    if (handle_ == nullptr) {
+      return result;
+    }
     RemovePropA(handle_, kControlProperty);
     if (originalProc_ != nullptr) {
       SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));

@@ -60,9 +60,22 @@ Size TForm::ClientSize() const {
   return clientSize_;
 }
 
+Size TForm::NonClientSize() const {
+  if (HandleAllocated()) {
+    RECT window;
+    RECT client;
+    GetWindowRect(Handle(), &window);
+    GetClientRect(Handle(), &client);
+    return {(window.right - window.left) - client.right,
+            (window.bottom - window.top) - client.bottom};
+  }
+  return FrameExtra();
+}
+
 void TForm::SetClientSize(Size size) {
   clientSize_ = size;
-  Size extra = FrameExtra();
+  // A skinned frame answers WM_NCCALCSIZE with its own widths: measure the window itself.
+  Size extra = NonClientSize();
   SetBounds(Left(), Top(), size.width + extra.width, size.height + extra.height);
 }
 

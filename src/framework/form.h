@@ -40,6 +40,8 @@ class TForm : public TWinControl {
 
   Size ClientSize() const override;
   void SetClientSize(Size size);
+  // Window size less client size: the platform frame's, or a skin's once the window has one.
+  Size NonClientSize() const;
 
   void Show();
   // Hides the form; closing the main form ends the message loop. OnClose runs first.

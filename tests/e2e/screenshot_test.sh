@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Starts Tessalo.exe under Wine, finds its window on the display and takes a
-# screenshot of it. Arguments: the wine-exec wrapper, the exe, the picture to write.
+# screenshot of every tab: the first in the picture, the others beside it
+# (picture-tab2.png ... -tab5.png).
+# The skin's transparent colour (pure magenta) must show in none of them.
+# Arguments: the wine-exec wrapper, the exe, the picture to write.
 set -u
 wine_exec="$1" exe="$2" picture="$3"
 "$wine_exec" "$exe" &
@@ -29,3 +32,24 @@ if [ "$colours" -lt 16 ]; then
   echo "FAIL: the screenshot looks empty"
   exit 1
 fi
+
+no_magenta() {
+  if convert "$1" txt:- | grep -q '#FF00FF'; then
+    echo "FAIL: the skin's transparent colour shows in $1"
+    exit 1
+  fi
+}
+no_magenta "$picture"
+
+# The tabs sit in a row under the caption; their centres, from the window's left edge.
+tab=1
+for x in 33 95 160 222 281; do
+  xdotool mousemove $((X + x)) $((Y + 42)) click 1
+  sleep 0.7
+  shot="${picture%.png}-tab$tab.png"
+  [ "$tab" -eq 1 ] && shot="$picture"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$shot"
+  no_magenta "$shot"
+  echo "tab $tab: $shot"
+  tab=$((tab + 1))
+done

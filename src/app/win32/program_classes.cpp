@@ -5,6 +5,7 @@
 #include "drives/win32/free_disk_space.h"
 #include "framework/class_registry.h"
 #include "skin/data/win32/skin_data.h"
+#include "skin/manager/win32/skin_manager.h"
 #include "tools/win32/vorm_memo.h"
 
 namespace tessalo {
@@ -14,6 +15,8 @@ void RegisterProgramClasses() {
   ClassRegistry().Register<TFreeDiskSpace>();
   ClassRegistry().Register<skin::TSkinData>();
   ClassRegistry().Register<TVormMemo>();
+  // Skin components loaded from now on hand their windows to this manager.
+  skin::InstallSkinManager();
 }
 
 }  // namespace tessalo

@@ -74,6 +74,7 @@ void TQuickIni::LoadFromStream(TMemoryStream* stream) {
 void TQuickIni::LoadFromText(std::string_view text) {
   lines_.clear();
   sections_.clear();
+  sectionLines_.clear();
   text = text.substr(0, text.find('\0'));
   // CR LF counts as one break, but the empty line between two breaks is dropped
   // anyway, so every CR and LF can simply end a line.
@@ -87,6 +88,7 @@ void TQuickIni::LoadFromText(std::string_view text) {
     if (!line.empty() && line.front() != ';') {
       if (IsSectionLine(line)) {
         sections_.push_back({std::string(line), static_cast<int>(lines_.size())});
+        sectionLines_.emplace(LowerAscii(line), static_cast<int>(lines_.size()));
       }
       lines_.emplace_back(line);
     }
@@ -95,13 +97,8 @@ void TQuickIni::LoadFromText(std::string_view text) {
 }
 
 int TQuickIni::SectionIndex(std::string_view section) const {
-  std::string header = "[" + std::string(section) + "]";
-  for (const TSection& candidate : sections_) {
-    if (EqualsIgnoringAsciiCase(candidate.header, header)) {
-      return candidate.lineIndex;
-    }
-  }
-  return -1;
+  auto found = sectionLines_.find(LowerAscii("[" + std::string(section) + "]"));
+  return found != sectionLines_.end() ? found->second : -1;
 }
 
 std::string TQuickIni::ReadString(std::string_view section, std::string_view key,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "skin/store/memory_stream.h"
@@ -40,6 +41,9 @@ class TQuickIni {
 
   std::vector<std::string> lines_;
   std::vector<TSection> sections_;
+  // Lower-cased header to the first section that has it: a skin with tens of thousands
+  // of sections is looked up without a walk per read.
+  std::unordered_map<std::string, int> sectionLines_;
 };
 
 }  // namespace tessalo::skin

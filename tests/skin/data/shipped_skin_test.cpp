@@ -2,6 +2,9 @@
 // program's windows use, with strips that divide evenly into their frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "skin/data/colour_table.h"
 #include "skin/data/skin_loader.h"
 #include "skin_fixture.h"
@@ -118,6 +121,70 @@ TEST(ShippedSkinTest, ColoursAreGivenAndTextStaysReadable) {
   EXPECT_GT(luminance(skin.colours[kMenu]) - luminance(skin.colours[kMenuText]), 3 * 128u);
   EXPECT_GT(luminance(skin.colours[kHilightText]) - luminance(skin.colours[kHilight]), 3 * 100u);
   EXPECT_NE(skin.title->activeText, kColourNotGiven);
+}
+
+// Contrast ratio of two 0x00BBGGRR colours by relative luminance (sRGB).
+double Contrast(uint32_t a, uint32_t b) {
+  auto luminance = [](uint32_t c) {
+    auto channel = [](uint32_t v) {
+      double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) +
+           0.0722 * channel((c >> 16) & 0xFF);
+  };
+  double la = luminance(a);
+  double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The lowest contrast of text against the pixels inside the margins of one frame.
+double WorstContrast(uint32_t text, const TDataSkinObject& element, int frames, int index,
+                     bool stacked = false) {
+  const TPixelImage& image = element.bitmap;
+  int width = stacked ? image.Width() : image.Width() / frames;
+  int height = stacked ? image.Height() / frames : image.Height();
+  int x0 = stacked ? 0 : width * (index - 1);
+  int y0 = stacked ? height * (index - 1) : 0;
+  double worst = 100;
+  for (int y = element.margins.top; y < height - element.margins.bottom; ++y) {
+    for (int x = element.margins.left; x < width - element.margins.right; ++x) {
+      uint32_t pixel = image.Pixel(x0 + x, y0 + y);
+      if (pixel != 0xFF00FF) {
+        worst = std::min(worst, Contrast(text, pixel));
+      }
+    }
+  }
+  return worst;
+}
+
+TEST(ShippedSkinTest, EveryTextIsReadableOnItsBackground) {
+  TSkinModel skin = ShippedSkin();
+  const TSkinColourTable& c = skin.colours;
+  ASSERT_TRUE(skin.menuItem && skin.buttons && skin.borderTop && skin.title);
+  // The title is centred in the caption bar, one text line high.
+  TDataSkinObject titleBand = *skin.borderTop;
+  int captionHeight = titleBand.bitmap.Height() / 2;
+  titleBand.margins.top = titleBand.margins.bottom = (captionHeight - 16) / 2;
+  struct Pair {
+    const char* what;
+    double contrast;
+  };
+  const Pair pairs[] = {
+      {"button text on button face", Contrast(c[kButtonText], c[kButtonFace])},
+      {"window text on button face", Contrast(c[kWindowText], c[kButtonFace])},
+      {"menu text on menu", Contrast(c[kMenuText], c[kMenu])},
+      {"menu bar text on menu bar", Contrast(c[kMenuBarText], c[kMenubar])},
+      {"highlighted text on highlight", Contrast(c[kHilightText], c[kHilight])},
+      {"selected menu item", WorstContrast(c[kHilightText], *skin.menuItem, 5, 4)},
+      {"menu item", WorstContrast(c[kMenuText], *skin.menuItem, 5, 1)},
+      {"push button", WorstContrast(c[kButtonText], *skin.buttons, 5, 1)},
+      {"active title", WorstContrast(skin.title->activeText, titleBand, 2, 1, true)},
+      {"inactive title", WorstContrast(skin.title->inActiveText, titleBand, 2, 2, true)},
+  };
+  for (const Pair& pair : pairs) {
+    EXPECT_GE(pair.contrast, 4.5) << pair.what;
+  }
 }
 
 }  // namespace

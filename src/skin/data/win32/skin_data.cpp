@@ -121,14 +121,18 @@ void TSkinData::SetActive(bool active) {
 }
 
 void TSkinData::SetSkinFile(const std::string& path) {
-  noSkin_ = true;
   skinFile_ = path;
   std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
   if (!bytes) {
     return;
   }
+  // A rejected file leaves the skin in use, and the windows skinned with it, as they are.
+  std::vector<uint8_t> previous = std::move(store_);
   store_ = std::move(*bytes);
-  LoadSkin();
+  if (!LoadSkin()) {
+    store_ = std::move(previous);
+    return;
+  }
   ISkinManager* manager = FindSkinManager();
   if (manager == nullptr) {
     return;
@@ -160,12 +164,10 @@ std::vector<uint8_t> TSkinData::SkinStream() const {
 }
 
 bool TSkinData::LoadSkin() {
-  noSkin_ = true;
-  // A rejected store leaves no element of an earlier skin behind.
-  skin_ = TSkinModel();
   std::optional<TSkinModel> skin =
       skin::LoadSkin(store_, PlatformSkinEnvironment(), messageHandler_, &lastStoreError_);
   if (!skin) {
+    // The skin in use (if any) stays whole: windows painted from it keep their elements.
     return false;
   }
   skin_ = std::move(*skin);

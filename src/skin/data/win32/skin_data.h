@@ -56,7 +56,8 @@ class TSkinData : public TComponent {
   void SetSkin3rd(const std::vector<std::string>& lines) { skin3rd_ = lines; }
   const std::string& SkinFile() const { return skinFile_; }
   // Loads the skin file at path and re-skins the windows using this component; a path
-  // that names no readable file changes nothing but NoSkin and the stored path.
+  // that names no readable file, or a store that is rejected, changes nothing but the
+  // stored path (and LastStoreError).
   void SetSkinFile(const std::string& path);
   // "(Good)" while a store is held, else "(none)".
   std::string SkinStore() const;
@@ -109,7 +110,8 @@ class TSkinData : public TComponent {
   void DefineProperties(PropertyList& list) override;
 
  private:
-  // Builds the skin from the store held; false (NoSkin left set) when it is rejected.
+  // Builds the skin from the store held; false, with the skin in use kept, when it is
+  // rejected.
   bool LoadSkin();
   void RecreateCaptionFont() { captionFont_ = CreateCaptionFont(); }
 

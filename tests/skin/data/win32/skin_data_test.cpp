@@ -241,15 +241,21 @@ TEST_F(SkinFileTest, PackedFileReplacesTheStoreAndReskinsOnceStarted) {
   EXPECT_EQ(TakeCalls(), (Calls{"UseSkin", "RefreshSkin", "Command 3 250"}));
 }
 
-TEST_F(SkinFileTest, MissingFileChangesNothingButTheFlagAndPath) {
+TEST_F(SkinFileTest, RejectedFileLeavesTheSkinInUseWhole) {
   TSkinData skin(nullptr);
   skin.SetSkinStream(ShippedStream());
   ASSERT_FALSE(skin.NoSkin());
-  skin.SetSkinFile(path_ + ".missing");
-  EXPECT_TRUE(skin.NoSkin());
-  EXPECT_EQ(skin.SkinFile(), path_ + ".missing");
-  EXPECT_EQ(skin.SkinStream(), ShippedStream());
-  EXPECT_TRUE(TakeCalls().empty());
+  EnsureSkinManager()->MarkStarted();
+  TakeCalls();
+  Write({'n', 'o', 't', ' ', 'a', ' ', 's', 'k', 'i', 'n'});
+  for (const std::string& path : {path_ + ".missing", path_}) {
+    skin.SetSkinFile(path);
+    EXPECT_FALSE(skin.NoSkin()) << path;
+    EXPECT_EQ(skin.SkinFile(), path);
+    EXPECT_EQ(skin.SkinStream(), ShippedStream()) << path;
+    EXPECT_TRUE(skin.Skin().tabs && skin.Skin().borderTop) << "elements of the skin in use";
+    EXPECT_TRUE(TakeCalls().empty()) << "windows re-skinned after " << path;
+  }
 }
 
 TEST_F(SkinFileTest, OldVersionShowsItsMessageOnceAndKeepsNoSkin) {

@@ -1,0 +1,59 @@
+#pragma once
+// TSkinManager: the one object of the process that decides which windows are skinned.
+// A thread hook sees windows activated; each one that qualifies gets a TSkinForm.
+// Commands of the skin components (skin all, unskin all, re-skin) run from a timer,
+// never inside a message of a window they change.
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "skin/data/win32/skin_manager_link.h"
+#include "skin/frame/win32/skin_form.h"
+
+namespace tessalo::skin {
+
+class TSkinManager : public ISkinManager {
+ public:
+  TSkinManager() = default;
+  ~TSkinManager() override;
+
+  void RegisterSkin(TSkinData& skin) override;
+  void UnregisterSkin(TSkinData& skin) override;
+  void InstallHook() override;
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  void MarkStarted() override { started_ = true; }
+  bool Started() const override { return started_; }
+  void UseSkin(TSkinData& skin) override { commandSkin_ = &skin; }
+  void Command(int code, int intervalMs) override;
+  void SkinWindow(HWND window) override;
+  void RefreshSkin(TSkinData& skin) override;
+
+  TSkinForm* FindForm(HWND window) const;
+  bool Enabled() const { return enabled_; }
+
+ private:
+  static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
+  static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD);
+  void RunCommand();
+  TSkinData* ChooseSkin(const std::string& className) const;
+  TSkinData* MainSkin() const;
+  void Forget(TSkinForm* form);
+  void UnskinAll();
+  void SkinVisibleWindows();
+
+  std::vector<TSkinData*> skins_;
+  std::vector<std::unique_ptr<TSkinForm>> forms_;
+  HHOOK hook_ = nullptr;
+  UINT_PTR timer_ = 0;
+  bool enabled_ = false;
+  bool started_ = false;
+  int pendingCommand_ = 0;
+  TSkinData* commandSkin_ = nullptr;
+};
+
+// Makes TSkinManager the manager that skin components create.
+void InstallSkinManager();
+
+}  // namespace tessalo::skin

@@ -1,0 +1,484 @@
+// A form carrying the shipped skin, skinned by the real manager when it is activated:
+// the frame's answers, its caption buttons, its shape and its removal at run time.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "dialog_watcher.h"
+#include "framework/class_registry.h"
+#include "framework/controls/buttons.h"
+#include "framework/controls/panels.h"
+#include "framework/controls/progress_bar.h"
+#include "framework/controls/spin_edit.h"
+#include "skin/data/win32/skin_data.h"
+#include "skin/frame/win32/skin_messages.h"
+#include "skin/manager/win32/skin_manager.h"
+#include "test_form.h"
+
+namespace tessalo::skin {
+namespace {
+
+std::string ShippedStreamHex() {
+  std::ifstream file(SKIN_STREAM_FILE, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                             std::istreambuf_iterator<char>()};
+  EXPECT_FALSE(bytes.empty()) << SKIN_STREAM_FILE;
+  static const char digits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    hex += (i % 32 == 0) ? "\n      " : "";
+    hex += digits[bytes[i] >> 4];
+    hex += digits[bytes[i] & 15];
+  }
+  return hex;
+}
+
+std::string SkinnedForm() {
+  return R"(object TestForm: TTestForm
+  Left = 120
+  Top = 100
+  ClientWidth = 360
+  ClientHeight = 220
+  Caption = 'Skinned'
+  object Box: TCheckBox
+    Left = 8
+    Top = 8
+    Caption = 'Box'
+  end
+  object Group: TGroupBox
+    Left = 220
+    Top = 8
+    Width = 130
+    Height = 80
+    Caption = 'Group'
+    object Choice: TRadioButton
+      Left = 10
+      Top = 24
+      Width = 110
+      Caption = 'A'
+    end
+  end
+  object Spin: TSpinEdit
+    Left = 8
+    Top = 120
+    Width = 80
+    MaxValue = 10
+    MinValue = 0
+    Value = 5
+  end
+  object Bar: TProgressBar
+    Left = 8
+    Top = 40
+    Width = 200
+    Height = 14
+  end
+  object SkinData: TSkinData
+    Active = True
+    SkinStream = {)" +
+         ShippedStreamHex() + "}\n  end\nend\n";
+}
+
+Size ClientOf(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  return {r.right, r.bottom};
+}
+
+RECT WindowRectOf(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return r;
+}
+
+// Waits for the manager's timer (commands run 250 ms after they are given).
+template <typename Condition>
+bool PumpUntil(Condition done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    testing::PumpMessages();
+    Sleep(10);
+  }
+  return done();
+}
+
+class SkinnedWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClassRegistry().Register<TSkinData>();
+    InstallSkinManager();
+    form_ = std::make_unique<testing::TTestForm>();
+    form_->LoadDefinition(SkinnedForm());
+    form_->OnClose = [this](TObject*) { ++closes_; };
+    skin_ = form_->Find<TSkinData>("SkinData");
+    ASSERT_FALSE(skin_->NoSkin());
+    form_->Show();
+    window_ = form_->Handle();
+    ASSERT_TRUE(PumpUntil([&] { return IsSkinned(); })) << "not skinned on activation";
+  }
+  void TearDown() override {
+    form_.reset();
+    DestroySkinManager();
+    SetSkinManagerFactory(nullptr);
+  }
+
+  // The frame is the skin's (the window answers the skinned query from the start).
+  bool IsSkinned() const {
+    TSkinForm* form = Skinned();
+    return form != nullptr && form->State() == TSkinForm::TState::Skinned &&
+           SendMessageW(window_, kMsgIsSkinned, 0, 0) == 1;
+  }
+  TSkinForm* Skinned() const {
+    auto* manager = static_cast<TSkinManager*>(FindSkinManager());
+    return manager != nullptr ? manager->FindForm(window_) : nullptr;
+  }
+  LRESULT HitAt(int x, int y) const {
+    RECT r = WindowRectOf(window_);
+    return SendMessageW(window_, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y));
+  }
+  // The rectangle (window coordinates) of the caption button with this picture.
+  Rect ButtonOf(int action, int visibility) const {
+    for (const auto& button : skin_->Skin().sysButtons) {
+      if (button->action == action && button->visibility == visibility) {
+        int width = button->bitmap.Width() / std::max(button->frame, 1);
+        int right = WindowRectOf(window_).right - WindowRectOf(window_).left;
+        return {right - button->xCoord, button->yCoord, width, button->bitmap.Height()};
+      }
+    }
+    ADD_FAILURE() << "no caption button " << action;
+    return {};
+  }
+
+  std::unique_ptr<testing::TTestForm> form_;
+  TSkinData* skin_ = nullptr;
+  HWND window_ = nullptr;
+  int closes_ = 0;
+};
+
+TEST_F(SkinnedWindowTest, FrameComesFromTheSkinAndTheClientKeepsItsSize) {
+  EXPECT_EQ(ClientOf(window_), (Size{360, 220}));
+  RECT w = WindowRectOf(window_);
+  TFrameSizes sizes = Skinned()->Sizes();
+  EXPECT_EQ(sizes, (TFrameSizes{4, 30, 4, 4})) << "one frame of each border image";
+  EXPECT_EQ(w.right - w.left, 360 + 8);
+  EXPECT_EQ(w.bottom - w.top, 220 + 34);
+  RECT box{};
+  EXPECT_EQ(GetWindowRgnBox(window_, &box), COMPLEXREGION) << "transparent borders cut the shape";
+}
+
+TEST_F(SkinnedWindowTest, EveryNonClientPointHasTheSkinsAnswer) {
+  int width = WindowRectOf(window_).right - WindowRectOf(window_).left;
+  Rect close = ButtonOf(0, 0);
+  Rect minimize = ButtonOf(2, 6);
+  struct Case {
+    const char* where;
+    int x, y;
+    LRESULT expected;
+  };
+  const Case cases[] = {
+      {"caption", 150, 15, HTCAPTION},
+      {"close button", close.left + 5, close.top + 5, HTCAPTION},
+      {"gap between caption buttons", minimize.Right() + 2, close.top + 5, HTCAPTION},
+      {"window icon", 10, 12, HTCAPTION},
+      {"left border", 1, 100, HTLEFT},
+      {"right border", width - 1, 100, HTRIGHT},
+      {"top band", 150, 1, HTTOP},
+      {"client", 100, 100, HTCLIENT},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HitAt(c.x, c.y), c.expected) << c.where;
+  }
+}
+
+TEST_F(SkinnedWindowTest, CaptionButtonsActOnceAndOnlyWhenReleasedOverThem) {
+  Rect close = ButtonOf(0, 0);
+  RECT w = WindowRectOf(window_);
+  POINT inside{w.left + close.left + 4, w.top + close.top + 4};
+  auto clientPoint = [&](POINT screen) {
+    ScreenToClient(window_, &screen);
+    return MAKELPARAM(screen.x, screen.y);
+  };
+
+  // Pressed, dragged off and released elsewhere: nothing happens, nothing stays pressed.
+  SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(inside.x, inside.y));
+  EXPECT_EQ(GetCapture(), window_) << "a pressed caption button holds the mouse";
+  SendMessageW(window_, WM_LBUTTONUP, 0, clientPoint({inside.x - 60, inside.y}));
+  testing::PumpMessages();
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(closes_, 0);
+
+  SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(inside.x, inside.y));
+  SendMessageW(window_, WM_LBUTTONUP, 0, clientPoint(inside));
+  testing::PumpMessages();
+  EXPECT_EQ(closes_, 1);
+}
+
+TEST_F(SkinnedWindowTest, CaptionButtonPicturesFollowTheirState) {
+  Rect maximize = ButtonOf(1, 2);
+  RECT w = WindowRectOf(window_);
+  const TDataSkinSysButton* button = nullptr;
+  for (const auto& b : skin_->Skin().sysButtons) {
+    if (b->action == 1 && b->visibility == 2) {
+      button = b.get();
+    }
+  }
+  ASSERT_NE(button, nullptr);
+  int frameWidth = button->bitmap.Width() / button->frame;
+  // Which of the button's pictures the window shows (0: none of them).
+  auto shownFrame = [&] {
+    HDC dc = GetWindowDC(window_);
+    std::vector<uint32_t> screen;
+    for (int y = 0; y < button->bitmap.Height(); ++y) {
+      for (int x = 0; x < frameWidth; ++x) {
+        screen.push_back(GetPixel(dc, maximize.left + x, maximize.top + y));
+      }
+    }
+    ReleaseDC(window_, dc);
+    // A resting picture may be a bare glyph: the fullest picture that matches wins.
+    int best = 0;
+    int bestCount = -1;
+    for (int frame = 0; frame < button->frame; ++frame) {
+      bool same = true;
+      int count = 0;
+      for (int y = 0; y < button->bitmap.Height() && same; ++y) {
+        for (int x = 0; x < frameWidth && same; ++x) {
+          uint32_t pixel = button->bitmap.Pixel(frame * frameWidth + x, y);
+          if (pixel != 0xFF00FF) {
+            same = pixel == screen[size_t(y * frameWidth + x)];
+            ++count;
+          }
+        }
+      }
+      if (same && count > bestCount) {
+        best = frame + 1;
+        bestCount = count;
+      }
+    }
+    return best;
+  };
+  EXPECT_EQ(shownFrame(), 1) << "resting";
+  POINT over{w.left + maximize.left + 4, w.top + maximize.top + 4};
+  SendMessageW(window_, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(over.x, over.y));
+  EXPECT_EQ(shownFrame(), 3) << "hot";
+  SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(over.x, over.y));
+  EXPECT_EQ(shownFrame(), 2) << "pressed";
+  ReleaseCapture();
+  SendMessageW(window_, WM_NCMOUSELEAVE, 0, 0);
+  EXPECT_EQ(shownFrame(), 1) << "the pointer left: no button stays lit";
+  SendMessageW(window_, WM_NCACTIVATE, FALSE, 0);
+  EXPECT_EQ(shownFrame(), 4) << "inactive";
+}
+
+TEST_F(SkinnedWindowTest, DeactivationIsNeverRefused) {
+  EXPECT_NE(SendMessageW(window_, WM_NCACTIVATE, FALSE, 0), 0);
+  skin_->SetActive(false);
+  ASSERT_TRUE(PumpUntil([&] { return !IsSkinned(); }));
+  EXPECT_NE(SendMessageW(window_, WM_NCACTIVATE, FALSE, 0), 0);
+}
+
+TEST_F(SkinnedWindowTest, ActiveOffRestoresThePlatformFrameAndOnAppliesTheSkinAgain) {
+  skin_->SetActive(false);
+  ASSERT_TRUE(PumpUntil([&] { return !IsSkinned(); }));
+  EXPECT_EQ(ClientOf(window_), (Size{360, 220}));
+  RECT box{};
+  EXPECT_EQ(GetWindowRgnBox(window_, &box), ERROR) << "the shape is given back";
+  RECT expected{0, 0, 360, 220};
+  AdjustWindowRectEx(&expected, GetWindowLongW(window_, GWL_STYLE), FALSE,
+                     GetWindowLongW(window_, GWL_EXSTYLE));
+  RECT w = WindowRectOf(window_);
+  EXPECT_EQ(w.right - w.left, expected.right - expected.left) << "the platform frame is back";
+
+  skin_->SetActive(true);
+  ASSERT_TRUE(PumpUntil([&] { return IsSkinned(); }));
+  EXPECT_EQ(ClientOf(window_), (Size{360, 220}));
+  EXPECT_EQ(HitAt(150, 15), HTCAPTION);
+}
+
+TEST_F(SkinnedWindowTest, ADestroyedWindowIsForgottenAtOnce) {
+  ASSERT_NE(Skinned(), nullptr);
+  form_->DestroyHandle();
+  EXPECT_EQ(static_cast<TSkinManager*>(FindSkinManager())->FindForm(window_), nullptr);
+}
+
+TEST_F(SkinnedWindowTest, MaximizedTheWholeFrameStaysOnTheWorkArea) {
+  ShowWindow(window_, SW_MAXIMIZE);
+  testing::PumpMessages();
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT w = WindowRectOf(window_);
+  EXPECT_EQ(w.left, work.left);
+  EXPECT_EQ(w.top, work.top);
+  EXPECT_EQ(w.right, work.right);
+  EXPECT_EQ(w.bottom, work.bottom);
+  EXPECT_EQ(HitAt(1, 100), HTBORDER) << "a maximized window does not resize";
+  ShowWindow(window_, SW_RESTORE);
+  testing::PumpMessages();
+  EXPECT_EQ(ClientOf(window_), (Size{360, 220}));
+}
+
+// Which of count pictures side by side in image the window shows in rect (0: none). A
+// resting picture may be a bare glyph: the fullest picture that matches wins.
+int ShownFrame(HDC dc, const Rect& rect, const TPixelImage& image, int count) {
+  int frameWidth = image.Width() / count;
+  int best = 0;
+  int bestCount = -1;
+  for (int frame = 0; frame < count; ++frame) {
+    bool same = true;
+    int pixels = 0;
+    for (int y = 0; y < image.Height() && same; ++y) {
+      for (int x = 0; x < frameWidth && same; ++x) {
+        uint32_t pixel = image.Pixel(frame * frameWidth + x, y);
+        if (pixel != 0xFF00FF) {
+          same = pixel == GetPixel(dc, rect.left + x, rect.top + y);
+          ++pixels;
+        }
+      }
+    }
+    if (same && pixels > bestCount) {
+      best = frame + 1;
+      bestCount = pixels;
+    }
+  }
+  return best;
+}
+
+TEST_F(SkinnedWindowTest, CheckBoxIsPaintedFromTheSkinAndShowsItsState) {
+  auto* box = form_->Find<TCheckBox>("Box");
+  HWND handle = box->Handle();
+  EXPECT_EQ(SendMessageW(handle, kMsgIsSkinned, 0, 0), 1) << "the check box has no painter";
+  const TDataSkinButton& buttons = *skin_->Skin().buttons;
+  RECT client;
+  GetClientRect(handle, &client);
+  int top = (client.bottom - buttons.checkButton.Height()) / 2;
+  Rect glyph{0, top, buttons.checkButton.Width() / buttons.checkButtonFrame,
+             buttons.checkButton.Height()};
+  auto shown = [&] {
+    HDC dc = GetDC(handle);
+    int frame = ShownFrame(dc, glyph, buttons.checkButton, buttons.checkButtonFrame);
+    ReleaseDC(handle, dc);
+    return frame;
+  };
+  EXPECT_EQ(shown(), 1) << "unchecked";
+  SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(shown(), 3) << "pressed";
+  SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  testing::PumpMessages();
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(shown(), 5) << "checked after the click";
+  box->SetEnabled(false);
+  EXPECT_EQ(shown(), 8) << "checked and disabled";
+
+  skin_->SetActive(false);
+  ASSERT_TRUE(PumpUntil([&] { return !IsSkinned(); }));
+  EXPECT_EQ(SendMessageW(handle, kMsgIsSkinned, 0, 0), 0) << "the painter stays after unskinning";
+}
+
+TEST_F(SkinnedWindowTest, ProgressBarShowsTheSkinsEmptyAndFilledParts) {
+  auto* bar = form_->Find<TProgressBar>("Bar");
+  bar->SetRange(0, 100);
+  bar->SetPosition(50);
+  testing::PumpMessages();
+  const TDataSkinBorder& progress = *skin_->Skin().progress;
+  int frameWidth = progress.bitmap.Width() / 2;
+  int y = progress.bitmap.Height() / 2;
+  HDC dc = GetDC(bar->Handle());
+  // The bar is as high as the picture: its middle row comes through unscaled.
+  uint32_t filled = GetPixel(dc, 50, y);
+  uint32_t empty = GetPixel(dc, 150, y);
+  ReleaseDC(bar->Handle(), dc);
+  EXPECT_EQ(filled, progress.bitmap.Pixel(frameWidth + frameWidth / 2, y)) << "filled part";
+  EXPECT_EQ(empty, progress.bitmap.Pixel(frameWidth / 2, y)) << "empty part";
+}
+
+// What the dialog looked like while it was open.
+struct TDialogSeen {
+  bool found = false;
+  bool skinned = false;
+  int frameWidth = 0;
+};
+TDialogSeen dialogSeen;
+
+void CALLBACK InspectDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        char name[32] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == "#32770" && IsWindowVisible(window)) {
+          *reinterpret_cast<HWND*>(found) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr) {
+    return;  // not open yet: the timer fires again
+  }
+  auto* manager = static_cast<TSkinManager*>(FindSkinManager());
+  TSkinForm* form = manager->FindForm(dialog);
+  if (form == nullptr || form->State() != TSkinForm::TState::Skinned) {
+    return;
+  }
+  KillTimer(nullptr, id);
+  RECT w;
+  RECT c;
+  GetWindowRect(dialog, &w);
+  GetClientRect(dialog, &c);
+  dialogSeen = {true, SendMessageW(dialog, kMsgIsSkinned, 0, 0) == 1, (w.right - w.left) - c.right};
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(SkinnedWindowTest, MessageDialogIsSkinnedWhenItOpens) {
+  dialogSeen = {};
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, InspectDialog);
+  // Ends by the timer's OK; a dialog that is never skinned leaves the test to time out.
+  MessageBoxA(window_, "Text of the dialog", "Dialog", MB_OK);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(dialogSeen.found);
+  EXPECT_TRUE(dialogSeen.skinned);
+  EXPECT_EQ(dialogSeen.frameWidth, 8) << "the dialog keeps the platform frame";
+}
+
+TEST_F(SkinnedWindowTest, ButtonsOnASkinnedBoxShowTheBoxBehindThem) {
+  HWND choice = form_->Find<TRadioButton>("Choice")->Handle();
+  HWND group = form_->Find<TGroupBox>("Group")->Handle();
+  EXPECT_EQ(SendMessageW(group, kMsgIsSkinned, 0, 0), 1) << "the group box has no painter";
+  const TDataSkinObject& edge = *skin_->Skin().groupBoxEdge;
+  uint32_t inside = edge.bitmap.Pixel(edge.bitmap.Width() / 4, edge.bitmap.Height() / 2);
+  ASSERT_NE(inside, static_cast<uint32_t>(GetSysColor(COLOR_BTNFACE)))
+      << "the skin's box cannot be told from the platform's face";
+  RECT client;
+  GetClientRect(choice, &client);
+  HDC dc = GetDC(choice);
+  uint32_t behind = GetPixel(dc, client.right - 2, client.bottom / 2);
+  ReleaseDC(choice, dc);
+  EXPECT_EQ(behind, inside);
+}
+
+TEST_F(SkinnedWindowTest, SpinEditsArrowsAreSkinnedWithItAndGivenBack) {
+  HWND edit = form_->Find<TSpinEdit>("Spin")->Handle();
+  HWND arrows = nullptr;
+  EnumChildWindows(
+      window_,
+      [](HWND child, LPARAM found) -> BOOL {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (std::string(name) == "msctls_updown32") {
+          *reinterpret_cast<HWND*>(found) = child;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&arrows));
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(SendMessageW(edit, kMsgIsSkinned, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(arrows, kMsgIsSkinned, 0, 0), 1) << "the arrows are not skinned";
+  skin_->SetActive(false);
+  ASSERT_TRUE(PumpUntil([&] { return !IsSkinned(); }));
+  EXPECT_EQ(SendMessageW(arrows, kMsgIsSkinned, 0, 0), 0) << "the arrows stay skinned";
+}
+
+}  // namespace
+}  // namespace tessalo::skin
