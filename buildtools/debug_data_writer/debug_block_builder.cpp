@@ -22,6 +22,38 @@ std::string Stored(std::string text, bool dotsAllowed, size_t limit = kMaxPart) 
   return text;
 }
 
+// The classes of a nested name ("Outer<args>::Inner"), split where no brackets are open.
+std::vector<std::string> NestedClasses(const std::string& name) {
+  std::vector<std::string> parts(1);
+  int depth = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    depth += c == '<' || c == '(' ? 1 : c == '>' || c == ')' ? -1 : 0;
+    if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+      parts.emplace_back();
+      ++i;
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// A class name too long to keep whole loses the template arguments of the classes it is
+// nested in, then those classes: cut at the end, it would lose the class itself.
+std::string ShortenedClass(const std::string& name) {
+  if (name.size() <= kMaxPart) {
+    return name;
+  }
+  const std::vector<std::string> parts = NestedClasses(name);
+  std::string shortened;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    shortened += parts[i].substr(0, parts[i].find('<')) + "::";
+  }
+  shortened += parts.back();
+  return shortened.size() <= kMaxPart ? shortened : parts.back();
+}
+
 class TBlockBuilder {
  public:
   TBlockBuilder(uint64_t codeBase, const std::string& password)
@@ -103,7 +135,7 @@ std::vector<std::string> StoredRoutineParts(const TRoutineRange& routine, std::s
   if (routine.ownerType.empty()) {
     return {Stored(routine.routine, false)};
   }
-  const std::string ownerType = Stored(routine.ownerType, false);
+  const std::string ownerType = Stored(ShortenedClass(routine.ownerType), false);
   if (ownerType == lastClass) {
     std::string shorthand = ".";
     shorthand += Stored(routine.routine, true, kMaxPart - 1);

@@ -3,6 +3,7 @@
 #include <dwarf.h>
 #include <elfutils/libdw.h>
 #include <fcntl.h>
+#include <gelf.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+
+#include "debug_data_writer/line_sequences.h"
 
 namespace tessalo::writer {
 namespace {
@@ -103,43 +106,44 @@ void CollectMembers(Dwarf_Die* die, const std::string& className, TClassOfMember
   });
 }
 
-struct TLineRow {
-  uint64_t address = 0;
-  std::string file;
-  int32_t line = 0;
-  bool endSequence = false;
-};
-
-std::vector<TLineRow> LineRowsOf(Dwarf_Die* unit) {
-  std::vector<TLineRow> rows;
-  Dwarf_Lines* lines = nullptr;
-  size_t count = 0;
-  if (dwarf_getsrclines(unit, &lines, &count) != 0) {
-    return rows;
+// The section the units' line tables are in.
+std::span<const uint8_t> LineSection(Dwarf* dwarf) {
+  Elf* elf = dwarf_getelf(dwarf);
+  size_t namesIndex = 0;
+  if (elf == nullptr || elf_getshdrstrndx(elf, &namesIndex) != 0) {
+    return {};
   }
-  for (size_t i = 0; i < count; ++i) {
-    Dwarf_Line* line = dwarf_onesrcline(lines, i);
-    Dwarf_Addr address = 0;
-    int number = 0;
-    bool end = false;
-    dwarf_lineaddr(line, &address);
-    dwarf_lineno(line, &number);
-    dwarf_lineendsequence(line, &end);
-    TLineRow row{address, BaseName(dwarf_linesrc(line, nullptr, nullptr)), number, end};
-    // Of several rows at one address the last one counts, as with addr2line.
-    if (!rows.empty() && rows.back().address == address && rows.back().endSequence == end) {
-      rows.back() = std::move(row);
-    } else {
-      rows.push_back(std::move(row));
+  for (Elf_Scn* section = elf_nextscn(elf, nullptr); section != nullptr;
+       section = elf_nextscn(elf, section)) {
+    GElf_Shdr header;
+    if (gelf_getshdr(section, &header) == nullptr) {
+      continue;
+    }
+    const char* name = elf_strptr(elf, namesIndex, header.sh_name);
+    Elf_Data* data = name != nullptr && std::string(name) == ".debug_line"
+                         ? elf_getdata(section, nullptr)
+                         : nullptr;
+    if (data != nullptr && data->d_buf != nullptr) {
+      return {static_cast<const uint8_t*>(data->d_buf), data->d_size};
     }
   }
-  return rows;
+  return {};
 }
 
-std::vector<TLineRow> SortedByAddress(std::vector<TLineRow> rows) {
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const TLineRow& a, const TLineRow& b) { return a.address < b.address; });
-  return rows;
+// The unit's line rows in force, sorted by address; its sequences are read apart (see
+// line_sequences.h).
+std::vector<TSequenceRow> LineRowsOf(Dwarf_Die* unit, std::span<const uint8_t> lineSection) {
+  Dwarf_Attribute attribute;
+  Dwarf_Word offset = 0;
+  if (dwarf_attr(unit, DW_AT_stmt_list, &attribute) == nullptr ||
+      dwarf_formudata(&attribute, &offset) != 0) {
+    return {};
+  }
+  const auto sequences = ReadLineSequences(lineSection, offset);
+  if (!sequences) {
+    throw std::runtime_error("damaged line table at .debug_line+" + std::to_string(offset));
+  }
+  return RowsInForce(*sequences);
 }
 
 struct TInlinedCall {
@@ -214,22 +218,16 @@ void NameOf(Dwarf_Die* die, const TClassOfMember& members, TRoutineRange& range)
   }
 }
 
-// The row in effect at address: the last one at or before it, unless that ends a sequence.
-const TLineRow* RowAt(const std::vector<TLineRow>& rows, uint64_t address) {
-  auto after = std::upper_bound(rows.begin(), rows.end(), address,
-                                [](uint64_t a, const TLineRow& row) { return a < row.address; });
-  if (after == rows.begin()) {
-    return nullptr;
-  }
-  const TLineRow& row = *(after - 1);
-  return row.endSequence ? nullptr : &row;
-}
+// File names by index of a unit's file table, without folders.
+using TFileNames = std::vector<std::string>;
 
-std::vector<TCodeSegment> SegmentsOf(uint64_t low, uint64_t high, const std::vector<TLineRow>& rows,
+std::vector<TCodeSegment> SegmentsOf(uint64_t low, uint64_t high,
+                                     const std::vector<TSequenceRow>& rows, const TFileNames& files,
                                      const std::vector<TInlinedCall>& calls) {
   std::vector<uint64_t> points = {low};
-  auto rowsFrom = std::lower_bound(rows.begin(), rows.end(), low,
-                                   [](const TLineRow& row, uint64_t a) { return row.address < a; });
+  auto rowsFrom =
+      std::lower_bound(rows.begin(), rows.end(), low,
+                       [](const TSequenceRow& row, uint64_t a) { return row.address < a; });
   for (auto row = rowsFrom; row != rows.end() && row->address < high; ++row) {
     points.push_back(row->address);
   }
@@ -253,8 +251,8 @@ std::vector<TCodeSegment> SegmentsOf(uint64_t low, uint64_t high, const std::vec
     if (call != calls.end()) {
       segment.file = call->file;
       segment.line = call->line;
-    } else if (const TLineRow* row = RowAt(rows, point)) {
-      segment.file = row->file;
+    } else if (const TSequenceRow* row = RowAt(rows, point)) {
+      segment.file = row->file < files.size() ? files[row->file] : std::string();
       segment.line = row->line;
     }
     if (!segments.empty() && segments.back().file == segment.file &&
@@ -266,9 +264,9 @@ std::vector<TCodeSegment> SegmentsOf(uint64_t low, uint64_t high, const std::vec
   return segments;
 }
 
-void CollectRoutines(Dwarf_Die* die, const std::vector<TLineRow>& rows, Dwarf_Files* files,
-                     size_t fileCount, const TClassOfMember& members,
-                     std::vector<TRoutineRange>& routines) {
+void CollectRoutines(Dwarf_Die* die, const std::vector<TSequenceRow>& rows,
+                     const TFileNames& fileNames, Dwarf_Files* files, size_t fileCount,
+                     const TClassOfMember& members, std::vector<TRoutineRange>& routines) {
   ForEachChild(die, [&](Dwarf_Die* child) {
     const int tag = dwarf_tag(child);
     if (tag == DW_TAG_subprogram) {
@@ -284,13 +282,13 @@ void CollectRoutines(Dwarf_Die* die, const std::vector<TLineRow>& rows, Dwarf_Fi
         TRoutineRange range = named;
         range.low = low;
         range.high = high;
-        range.segments = SegmentsOf(low, high, rows, calls);
+        range.segments = SegmentsOf(low, high, rows, fileNames, calls);
         routines.push_back(std::move(range));
       });
       // Routines of local classes (lambdas among them) may be nested in their routine.
-      CollectRoutines(child, rows, files, fileCount, members, routines);
+      CollectRoutines(child, rows, fileNames, files, fileCount, members, routines);
     } else if (tag == DW_TAG_namespace || IsClassTag(tag) || tag == DW_TAG_lexical_block) {
-      CollectRoutines(child, rows, files, fileCount, members, routines);
+      CollectRoutines(child, rows, fileNames, files, fileCount, members, routines);
     }
   });
 }
@@ -307,16 +305,21 @@ std::vector<TRoutineRange> ReadDwarfRoutines(const std::filesystem::path& elfFil
   TClassOfMember members;
   ForEachUnit(file.Handle(), [&](Dwarf_Die* unit) { CollectMembers(unit, {}, members); });
 
+  const std::span<const uint8_t> lineSection = LineSection(file.Handle());
   std::vector<TRoutineRange> routines;
   ForEachUnit(file.Handle(), [&](Dwarf_Die* unit) {
-    const std::vector<TLineRow> rows = SortedByAddress(LineRowsOf(unit));
+    const std::vector<TSequenceRow> rows = LineRowsOf(unit, lineSection);
     Dwarf_Files* files = nullptr;
     size_t fileCount = 0;
     if (dwarf_getsrcfiles(unit, &files, &fileCount) != 0) {
       files = nullptr;
       fileCount = 0;
     }
-    CollectRoutines(unit, rows, files, fileCount, members, routines);
+    TFileNames fileNames;
+    for (size_t i = 0; i < fileCount; ++i) {
+      fileNames.push_back(BaseName(dwarf_filesrc(files, i, nullptr, nullptr)));
+    }
+    CollectRoutines(unit, rows, fileNames, files, fileCount, members, routines);
   });
   SortByAddress(routines);
   return routines;

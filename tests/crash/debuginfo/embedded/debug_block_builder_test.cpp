@@ -84,6 +84,20 @@ TEST(DebugBlockBuilder, NamesKeepTheReadersSplitRight) {
   EXPECT_EQ(parts("map<int, 1.5>", "at"), (std::vector<std::string>{"map<int, 1_5>", "at"}));
   EXPECT_EQ(parts("TMainForm", "operator."), (std::vector<std::string>{"TMainForm", "operator."}));
   EXPECT_EQ(parts("", std::string(300, 'r'))[0].size(), 127u);
+
+  // A nested class of a long template keeps its own name.
+  const std::string longArguments(200, 'T');
+  const std::pair<std::string, std::string> nested[] = {
+      {"map<" + longArguments + ">::node", "map::node"},
+      {"ns::map<" + longArguments + ", less<int>>::tree<int>::node<pair<a::b, c>>",
+       "ns::map::tree::node<pair<a::b, c>>"},
+      {"map<" + longArguments + ">::" + std::string(125, 'n'), std::string(125, 'n')},
+      {"list<" + longArguments + ">", "list<" + longArguments.substr(0, 122)},
+  };
+  for (const auto& [ownerType, stored] : nested) {
+    lastClass.clear();
+    EXPECT_EQ(parts(ownerType, "~node")[0], stored) << ownerType;
+  }
 }
 
 TEST(DebugBlockBuilder, OverlappingRangesAreLeftOut) {
