@@ -6,6 +6,7 @@
 #include "framework/controls/spin_edit.h"
 #include "skin/controls/control_choice.h"
 #include "skin/controls/win32/area_painters.h"
+#include "skin/controls/win32/box_painter.h"
 #include "skin/controls/win32/button_painters.h"
 #include "skin/controls/win32/edit_painter.h"
 #include "skin/controls/win32/up_down_painter.h"
@@ -77,6 +78,10 @@ void ProcessControl(TSkinForm& skinForm, TWinControl& control) {
       }
       break;
     }
+    case TSkinKind::Panel:
+    case TSkinKind::TabSheet:
+      new TSkinBox(control, skinForm);
+      break;
     case TSkinKind::GroupBox:
       new TSkinGroupBox(control, skinForm);
       break;

@@ -13,7 +13,7 @@ class TSkinEdit : public TSkinControl {
   bool BeforeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   void AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
- private:
+ protected:
   void PaintBorder();
 };
 
