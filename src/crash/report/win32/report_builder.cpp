@@ -95,7 +95,9 @@ TReportInput GatherReport(const TReportRequest& request, const TFaultOptionsData
   TReportFacts& facts = input.facts;
   facts.application = ReadApplicationFacts(request.startTime, request.upSeconds);
   facts.exception = ExceptionFacts(request, modules);
-  if (request.contextCaptured) {
+  if (request.contextCaptured && !request.stackCopy.empty()) {
+    WalkStackCopy(stack, modules, request.context.Rip, request.stackCopy, request.threadId);
+  } else if (request.contextCaptured) {
     WalkContext(stack, modules, request.context, request.threadId);
   }
   // The ID covers the raising thread only: it is taken before other threads are walked.

@@ -18,6 +18,9 @@ namespace tessalo {
 struct TReportRequest {
   CONTEXT context{};
   bool contextCaptured = false;
+  // A copy of the raising thread's stack from context.Rsp up, taken at the raise: walked
+  // instead of the live stack, whose frames may be gone by the time of the report.
+  std::vector<uint8_t> stackCopy;
   // The platform's record when there is one: access violations are described from it.
   std::optional<EXCEPTION_RECORD> record;
   uint64_t exceptionAddress = 0;
