@@ -36,15 +36,15 @@ struct TClassParent {
 };
 
 constexpr TClassParent kParents[] = {
-    {"EAccessViolation", "EExternal"}, {"EPrivilege", "EExternal"},
-    {"EStackOverflow", "EExternal"},   {"EControlC", "EExternal"},
+    {"EAccessViolation", "EExternal"},   {"EPrivilege", "EExternal"},
+    {"EStackOverflow", "EExternal"},     {"EControlC", "EExternal"},
     {"EExternalException", "EExternal"}, {"EDivByZero", "EIntError"},
-    {"EIntOverflow", "EIntError"},     {"ERangeError", "EIntError"},
-    {"EIntError", "EExternal"},        {"EZeroDivide", "EMathError"},
-    {"EInvalidOp", "EMathError"},      {"EOverflow", "EMathError"},
-    {"EUnderflow", "EMathError"},      {"EMathError", "EExternal"},
-    {"EExternal", "Exception"},        {"EAbort", "Exception"},
-    {"EInOutError", "Exception"},      {"EAssertionFailed", "Exception"},
+    {"EIntOverflow", "EIntError"},       {"ERangeError", "EIntError"},
+    {"EIntError", "EExternal"},          {"EZeroDivide", "EMathError"},
+    {"EInvalidOp", "EMathError"},        {"EOverflow", "EMathError"},
+    {"EUnderflow", "EMathError"},        {"EMathError", "EExternal"},
+    {"EExternal", "Exception"},          {"EAbort", "Exception"},
+    {"EInOutError", "Exception"},        {"EAssertionFailed", "Exception"},
     {"EFrozenApplication", "Exception"}, {"EMemoryLeak", "Exception"},
 };
 
@@ -88,8 +88,9 @@ std::string ClassNameOfType(std::string_view demangledName) {
 std::vector<std::string> ClassChainOf(const std::string& className) {
   std::vector<std::string> chain{className};
   for (;;) {
-    const auto parent = std::find_if(std::begin(kParents), std::end(kParents),
-                                     [&](const TClassParent& p) { return chain.back() == p.className; });
+    const auto parent =
+        std::find_if(std::begin(kParents), std::end(kParents),
+                     [&](const TClassParent& p) { return chain.back() == p.className; });
     if (parent == std::end(kParents)) {
       return chain;
     }

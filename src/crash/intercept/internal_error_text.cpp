@@ -42,12 +42,12 @@ std::string DiagnosticText(const TDiagnostic& diagnostic) {
     }
     stack += diagnostic.callStack[i] + "\r\n";
   }
-  return "Version   : 6.0.20\r\nDate      : " + diagnostic.date + "\r\nOS        : " +
-         diagnostic.os + "\r\nRAD       : " + diagnostic.builtWith + "\r\nDump      : " + dump +
-         "\r\nSection   : " + diagnostic.section + "\r\nLastExcept: " +
-         diagnostic.lastExceptionClass + "\r\nAddress   : " + diagnostic.location +
-         "\r\nException : " + diagnostic.errorClass + "\r\nMessage   : " + diagnostic.message +
-         "\r\nCall Stack: " + stack;
+  return "Version   : 6.0.20\r\nDate      : " + diagnostic.date +
+         "\r\nOS        : " + diagnostic.os + "\r\nRAD       : " + diagnostic.builtWith +
+         "\r\nDump      : " + dump + "\r\nSection   : " + diagnostic.section +
+         "\r\nLastExcept: " + diagnostic.lastExceptionClass +
+         "\r\nAddress   : " + diagnostic.location + "\r\nException : " + diagnostic.errorClass +
+         "\r\nMessage   : " + diagnostic.message + "\r\nCall Stack: " + stack;
 }
 
 }  // namespace tessalo

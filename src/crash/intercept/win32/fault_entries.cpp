@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/errors.h"
 #include "crash/intercept/fault_classes.h"
 #include "crash/intercept/internal_error_text.h"
 #include "crash/intercept/win32/fault_reporter.h"
@@ -16,6 +17,11 @@
 
 namespace tessalo {
 namespace {
+
+constexpr ULONG kOverflowStackReserve = 32 * 1024;
+constexpr uint64_t kPageSize = 4096;
+// Where a thread's environment block keeps the lowest address of its stack.
+constexpr size_t kTebDeallocationStack = 0x1478;
 
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 std::terminate_handler previousTerminate = nullptr;
@@ -138,8 +144,7 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
     EndFaultingThread();
   }
   TRaiseCapture* capture = CaptureOfThisThread();
-  if (reporter->IsExcluded(GetCurrentThreadId()) ||
-      (capture != nullptr && capture->dispatching)) {
+  if (reporter->IsExcluded(GetCurrentThreadId()) || (capture != nullptr && capture->dispatching)) {
     SecondFault(*pointers, "Unhandled");
   }
   TFaultInfo fault;
@@ -227,9 +232,33 @@ void FrameworkExceptionHandler(const std::exception& error) {
     OutputDebugStringA(error.what());
     return;
   }
-  if (ExceptionManager(&error, nullptr, omDialog, nullptr)) {
+  // As the classic framework does, the silent exception is never shown.
+  if (ExceptionManager(&error, nullptr, omDialog, nullptr) &&
+      dynamic_cast<const EAbort*>(&error) == nullptr) {
     Application().ShowException(error);
   }
+}
+
+void ReserveOverflowStack() {
+  ULONG guarantee = kOverflowStackReserve;
+  if (!SetThreadStackGuarantee(&guarantee)) {
+    return;
+  }
+  // A stack committed in full (the main thread's under Wine) has no guard page that moves
+  // down with it: one placed above the reserved room makes the overflow come while that
+  // room is still free.
+  auto* teb = reinterpret_cast<uint8_t*>(NtCurrentTeb());
+  const auto deallocation = *reinterpret_cast<uint64_t*>(teb + kTebDeallocationStack);
+  const uint64_t guard = deallocation + 2 * kPageSize + kOverflowStackReserve;
+  const auto* tib = reinterpret_cast<NT_TIB*>(teb);
+  MEMORY_BASIC_INFORMATION region{};
+  if (deallocation == 0 || guard >= reinterpret_cast<uint64_t>(tib->StackBase) ||
+      VirtualQuery(reinterpret_cast<void*>(guard), &region, sizeof region) == 0 ||
+      region.State != MEM_COMMIT || (region.Protect & PAGE_GUARD) != 0) {
+    return;
+  }
+  DWORD previous = 0;
+  VirtualProtect(reinterpret_cast<void*>(guard), kPageSize, PAGE_READWRITE | PAGE_GUARD, &previous);
 }
 
 void InstallFaultEntries() {

@@ -22,6 +22,11 @@ void FrameworkExceptionHandler(const std::exception& error);
 // Installs the top-level filter, the terminate handler and the thread that takes over
 // the report of a stack overflow; Remove undoes all three.
 void InstallFaultEntries();
+
+// Keeps room at the end of the calling thread's stack for the platform's dispatch of a
+// stack overflow: without it, a processor with a large register state leaves too little
+// for the dispatch to reach the filter at all.
+void ReserveOverflowStack();
 void RemoveFaultEntries();
 
 }  // namespace tessalo
@@ -29,5 +34,5 @@ void RemoveFaultEntries();
 // For other modules of the process, called inside their catch block: `exception` is a
 // std::exception or null, `mode` 0 by program kind, 1 dialog, 2 web page. True lets the
 // caller's standard handling run as well.
-extern "C" __declspec(dllexport) BOOL ExceptionManager(const void* exception, const void* address,
-                                                       int mode, HMODULE module);
+extern "C" __declspec(dllexport) BOOL
+    ExceptionManager(const void* exception, const void* address, int mode, HMODULE module);

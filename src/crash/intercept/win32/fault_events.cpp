@@ -31,7 +31,8 @@ void CallFlagExport(HMODULE module, const char* name, const TFaultExceptionRecor
   if (module == nullptr) {
     return;
   }
-  if (auto routine = reinterpret_cast<TFlagExport>(reinterpret_cast<void*>(GetProcAddress(module, name)))) {
+  if (auto routine =
+          reinterpret_cast<TFlagExport>(reinterpret_cast<void*>(GetProcAddress(module, name)))) {
     BOOL value = flag;
     routine(&record, &value);
     flag = value != FALSE;
@@ -43,7 +44,8 @@ void CallActionExport(HMODULE module, const char* name, const TFaultExceptionRec
   if (module == nullptr) {
     return;
   }
-  if (auto routine = reinterpret_cast<TActionExport>(reinterpret_cast<void*>(GetProcAddress(module, name)))) {
+  if (auto routine =
+          reinterpret_cast<TActionExport>(reinterpret_cast<void*>(GetProcAddress(module, name)))) {
     BOOL value = flag;
     routine(&record, action, &value);
     flag = value != FALSE;
@@ -76,8 +78,8 @@ void DeliverExceptionNotify(const TFaultExceptionRecord& record, bool handled, b
       receiver->ExceptionNotify(record, handle);
     }
   }
-  const auto& procedure = handled ? FaultlogProcedures().handledExceptionNotify
-                                  : FaultlogProcedures().exceptionNotify;
+  const auto& procedure =
+      handled ? FaultlogProcedures().handledExceptionNotify : FaultlogProcedures().exceptionNotify;
   if (procedure) {
     procedure(record, handle);
   }
@@ -139,7 +141,8 @@ void FireCustomDataRequest(const TFaultExceptionRecord& record, TNameValues& dat
   }
 }
 
-void FireAttachedFilesRequest(const TFaultExceptionRecord& record, std::vector<std::string>& files) {
+void FireAttachedFilesRequest(const TFaultExceptionRecord& record,
+                              std::vector<std::string>& files) {
   for (TFaultlogReceiver* receiver : ReceiversNewestFirst()) {
     receiver->AttachedFilesRequest(record, files);
   }

@@ -48,10 +48,13 @@ class TFaultlogReceiver {
   virtual ~TFaultlogReceiver() = default;
   virtual void ExceptionNotify(const TFaultExceptionRecord&, bool& /*handle*/) {}
   virtual void HandledExceptionNotify(const TFaultExceptionRecord&, bool& /*handle*/) {}
-  virtual void ExceptionActionNotify(const TFaultExceptionRecord&, int /*action*/, bool& /*execute*/) {}
-  virtual void ExceptionErrorNotify(const TFaultExceptionRecord&, int /*action*/, bool& /*retry*/) {}
+  virtual void ExceptionActionNotify(const TFaultExceptionRecord&, int /*action*/,
+                                     bool& /*execute*/) {}
+  virtual void ExceptionErrorNotify(const TFaultExceptionRecord&, int /*action*/, bool& /*retry*/) {
+  }
   virtual void CustomDataRequest(const TFaultExceptionRecord&, TNameValues& /*data*/) {}
-  virtual void AttachedFilesRequest(const TFaultExceptionRecord&, std::vector<std::string>& /*files*/) {}
+  virtual void AttachedFilesRequest(const TFaultExceptionRecord&,
+                                    std::vector<std::string>& /*files*/) {}
   virtual void CustomWebFieldsRequest(const TFaultExceptionRecord&, TNameValues& /*fields*/) {}
   virtual void CustomButtonClick(const TFaultExceptionRecord&, bool& /*close*/) {}
 };

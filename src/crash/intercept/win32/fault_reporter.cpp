@@ -23,9 +23,10 @@ constexpr size_t kMemoryReserveSize = 256 * 1024;
 // worker before it ends the program itself.
 constexpr DWORD kCloseGraceMilliseconds = 5000;
 
-const char* const kWarningNames[] = {
-    "eeNone",          "eeShowError",   "eeLogError",     "eeEmailMAPIError", "eeEmailShellError",
-    "eeEmailSMTPError", "eeWebHTTPError", "eeWebHTTPSError", "eeWebFTPError",   "eeWebTrakerError"};
+const char* const kWarningNames[] = {"eeNone",           "eeShowError",       "eeLogError",
+                                     "eeEmailMAPIError", "eeEmailShellError", "eeEmailSMTPError",
+                                     "eeWebHTTPError",   "eeWebHTTPSError",   "eeWebFTPError",
+                                     "eeWebTrakerError"};
 
 struct TWorkerJob {
   TFaultReporter* reporter;
@@ -39,11 +40,11 @@ void RunGuarded(TWorkerJob& job) {
   try {
     job.result = RunHandlingSteps(*job.reporter, *job.fault);
   } catch (const std::exception& error) {
-    ReportInternalError({std::to_string(job.reporter->Progress().load()), 0,
-                         job.fault->className, "std::exception", error.what()});
+    ReportInternalError({std::to_string(job.reporter->Progress().load()), 0, job.fault->className,
+                         "std::exception", error.what()});
   } catch (...) {
-    ReportInternalError({std::to_string(job.reporter->Progress().load()), 0,
-                         job.fault->className, "", kGeneralInternalError});
+    ReportInternalError({std::to_string(job.reporter->Progress().load()), 0, job.fault->className,
+                         "", kGeneralInternalError});
   }
 }
 
@@ -157,7 +158,7 @@ bool TFaultReporter::Dispatch(TFaultInfo& fault) {
       result = RunWorker(fault);
     }
     if (capture != nullptr) {
-      capture->valid = false;
+      // The capture stays: a rethrow of the same object is recognised by it.
       capture->dispatching = false;
     }
   }

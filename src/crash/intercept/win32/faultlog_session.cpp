@@ -33,6 +33,7 @@ TFaultlogSession::TFaultlogSession(std::unique_ptr<TReportDialogs> dialogs) {
         FaultModules().RegisterModule(GetModuleHandleA(nullptr), false);
         InstallRaiseCapture();
         CaptureOfThisThread();
+        ReserveOverflowStack();
         InstallFaultEntries();
         reporter->SetActive(true);
       },

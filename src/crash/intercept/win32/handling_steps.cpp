@@ -191,8 +191,8 @@ TDialogChoices THandling::ShowDialogs(uint8_t style) {
 }
 
 void THandling::SaveLog(const std::string& report, bool duplicate) {
-  const std::filesystem::path path = ChooseLogFile(
-      LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+  const std::filesystem::path path =
+      ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
   if (path.empty()) {
     reporter_.Warning(eeLogError, "[Log] The log file cannot be written.");
     return;
@@ -306,14 +306,17 @@ bool THandling::Run() {
   TFaultAction filterAction = faNone;
   uint8_t style = options_.dialogStyle;
   std::string message = fault_.message;
+  bool customMessage = false;
   if (options_.useFilters && fault_.kind != TDispatchKind::kThreadWrapper) {
     const TExceptionIdentity identity{fault_.classChain, {}, fault_.handled};
-    if (const auto decision = optionsModule->options->FilterDecision(identity, Win32Environment())) {
+    if (const auto decision =
+            optionsModule->options->FilterDecision(identity, Win32Environment())) {
       handler = decision->handler;
       filterAction = decision->action;
       style = StyleOfFilter(decision->dialog, options_.dialogStyle);
       if (decision->customMessage) {
         message = *decision->customMessage;
+        customMessage = true;
       }
     }
   }
@@ -368,13 +371,16 @@ bool THandling::Run() {
   TFaultStackList stack;
   TReportInput input = GatherReport(request, options_, modules, stack);
   std::string report = BuildReportText(input, options_);
+  if (!customMessage) {
+    message = input.facts.exception.message;  // an access violation's rebuilt text
+  }
 
   // 9: duplicates, and the variables option texts may use.
   Step(9);
   bool duplicate = false;
   if ((options_.reportParts & report_parts::kNoDuplicates) != 0) {
-    const std::filesystem::path path = ChooseLogFile(
-        LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+    const std::filesystem::path path =
+        ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
     if (!path.empty()) {
       TLogFile log(path, false);
       duplicate = log.CountDuplicate(input.facts.exceptionId, options_.texts[52]);
@@ -425,9 +431,8 @@ bool THandling::Run() {
   if (options_.crashLoopAction != faNone) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    const int64_t seconds =
-        static_cast<int64_t>((static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime) /
-                             10000000ULL);
+    const int64_t seconds = static_cast<int64_t>(
+        (static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime) / 10000000ULL);
     reporter_.CrashTimes().Add(seconds, options_.crashLoopCount);
   }
 
@@ -467,8 +472,7 @@ bool THandling::Run() {
 
   // 14: the steps that led there.
   Step(14);
-  if (style == dsDetailed && (options_.reportParts & report_parts::kAskSteps) != 0 &&
-      dialogShown) {
+  if (style == dsDetailed && (options_.reportParts & report_parts::kAskSteps) != 0 && dialogShown) {
     input.facts.steps = reporter_.Dialogs().AskSteps(context_);
   }
   if (!choices.email.empty() || !choices.steps.empty() || !input.facts.steps.empty()) {

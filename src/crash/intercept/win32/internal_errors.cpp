@@ -50,8 +50,8 @@ std::string OsText() {
   GetVersionExA(&version);
 #pragma GCC diagnostic pop
   char text[64];
-  wsprintfA(text, "Windows NT %lu.%lu (Build %lu)", version.dwMajorVersion,
-            version.dwMinorVersion, version.dwBuildNumber);
+  wsprintfA(text, "Windows NT %lu.%lu (Build %lu)", version.dwMajorVersion, version.dwMinorVersion,
+            version.dwBuildNumber);
   return text;
 }
 

@@ -1,5 +1,8 @@
 #include "crash/intercept/win32/raise_capture.h"
 
+#include <cxxabi.h>
+#include <unwind.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -12,6 +15,36 @@ namespace {
 
 DWORD captureSlot = FLS_OUT_OF_INDEXES;
 PVOID firstChanceHandler = nullptr;
+
+// The C++ run-time's per-thread state as its ABI lays it out: the top of the stack of
+// exceptions being handled comes first.
+struct TExceptionGlobals {
+  const char* caughtExceptions;
+};
+
+// From the run-time's header of an exception to the object thrown, found once at start.
+ptrdiff_t headerToObject = -1;
+
+void MeasureExceptionHeader() {
+  try {
+    throw 0;
+  } catch (int& object) {
+    const auto* globals = reinterpret_cast<const TExceptionGlobals*>(abi::__cxa_get_globals());
+    headerToObject = reinterpret_cast<const char*>(&object) - globals->caughtExceptions;
+  }
+}
+
+// A rethrow raises the exception that the innermost handler of this thread is handling;
+// its unwinder record lies just before the object thrown.
+bool IsRethrow(const void* unwinderRecord) {
+  if (headerToObject <= 0 || unwinderRecord == nullptr) {
+    return false;
+  }
+  const auto* globals = reinterpret_cast<const TExceptionGlobals*>(abi::__cxa_get_globals());
+  return globals->caughtExceptions != nullptr &&
+         globals->caughtExceptions + headerToObject ==
+             static_cast<const char*>(unwinderRecord) + sizeof(_Unwind_Exception);
+}
 
 void WINAPI FreeCapture(void* capture) {
   delete static_cast<TRaiseCapture*>(capture);
@@ -53,14 +86,13 @@ LONG CALLBACK OnFirstChance(EXCEPTION_POINTERS* pointers) {
   }
   const DWORD lastError = GetLastError();
   if (cppThrow) {
-    const void* object = pointers->ExceptionRecord->NumberParameters > 0
-                             ? reinterpret_cast<const void*>(
-                                   pointers->ExceptionRecord->ExceptionInformation[0])
-                             : nullptr;
-    // A rethrow of the object still in flight keeps the stack of its first throw.
-    const bool rethrow = capture->valid && !capture->osFault && object != nullptr &&
-                         capture->thrownObject == object &&
-                         pointers->ContextRecord->Rsp >= capture->context.Rsp;
+    const void* object =
+        pointers->ExceptionRecord->NumberParameters > 0
+            ? reinterpret_cast<const void*>(pointers->ExceptionRecord->ExceptionInformation[0])
+            : nullptr;
+    // A rethrow of the object in hand keeps the stack of its first throw.
+    const bool rethrow =
+        capture->valid && !capture->osFault && capture->thrownObject == object && IsRethrow(object);
     if (!rethrow) {
       Record(*capture, *pointers, false, object);
     }
@@ -93,6 +125,9 @@ void InstallRaiseCapture() {
     captureSlot = FlsAlloc(FreeCapture);
   }
   if (firstChanceHandler == nullptr) {
+    if (headerToObject < 0) {
+      MeasureExceptionHeader();
+    }
     firstChanceHandler = AddVectoredExceptionHandler(1, OnFirstChance);
   }
 }

@@ -41,11 +41,13 @@ bool FindThrowSite(const CONTEXT& raised, const std::vector<uint8_t>& stackCopy,
   if (context.Rbp >= raised.Rsp && context.Rbp < rawEnd) {
     context.Rbp += shift;
   }
-  const HMODULE ownModule = hooking::ModuleContaining(reinterpret_cast<const void*>(&__cxxabiv1::__cxa_throw));
+  const HMODULE ownModule =
+      hooking::ModuleContaining(reinterpret_cast<const void*>(&__cxxabiv1::__cxa_throw));
   for (int frame = 0; frame < kMostFramesPassed; ++frame) {
     DWORD64 imageBase = 0;
     RUNTIME_FUNCTION* entry = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
-    const bool ownCode = hooking::ModuleContaining(reinterpret_cast<const void*>(context.Rip)) == ownModule;
+    const bool ownCode =
+        hooking::ModuleContaining(reinterpret_cast<const void*>(context.Rip)) == ownModule;
     if (ownCode && frame > 0 &&
         (entry == nullptr || !IsThrowMachinery(imageBase + entry->BeginAddress))) {
       site.context = context;
@@ -54,7 +56,8 @@ bool FindThrowSite(const CONTEXT& raised, const std::vector<uint8_t>& stackCopy,
         site.context.Rbp -= shift;
       }
       const auto* call = reinterpret_cast<const uint8_t*>(context.Rip - 5);
-      site.address = hooking::IsReadable(call, 5) && call[0] == 0xE8 ? context.Rip - 5 : context.Rip;
+      site.address =
+          hooking::IsReadable(call, 5) && call[0] == 0xE8 ? context.Rip - 5 : context.Rip;
       site.stack.assign(stackCopy.begin() + static_cast<ptrdiff_t>(context.Rsp - copyBegin),
                         stackCopy.end());
       return true;

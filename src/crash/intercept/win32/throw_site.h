@@ -11,8 +11,8 @@
 namespace tessalo {
 
 struct TThrowSite {
-  CONTEXT context{};  // the thrower's registers, stack pointer as it was at the raise
-  uint64_t address = 0;  // the call that threw: the return address less the call's 5 bytes
+  CONTEXT context{};           // the thrower's registers, stack pointer as it was at the raise
+  uint64_t address = 0;        // the call that threw: the return address less the call's 5 bytes
   std::vector<uint8_t> stack;  // the copy from the thrower's stack pointer up
 };
 

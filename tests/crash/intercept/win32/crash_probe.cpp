@@ -33,8 +33,12 @@ __attribute__((noinline)) void ThrowInOutError() {
   throw EInOutError(5);
 }
 
+__attribute__((noinline)) void WriteNowhere() {
+  *nowhere = 3;
+}
+
 __attribute__((noinline)) int Recurse(int depth) {
-  volatile char frame[512];
+  volatile char frame[48];
   frame[0] = static_cast<char>(depth);
   return Recurse(depth + 1) + frame[0];
 }
@@ -130,7 +134,7 @@ int main(int argc, char** argv) {
   } else if (kind == "abort") {
     AsEventHandler([] { throw EAbort(); });
   } else if (kind == "catch-all-fault") {
-    AsEventHandler([] { *nowhere = 3; });
+    AsEventHandler([] { WriteNowhere(); });
   } else if (kind == "twice") {
     AsEventHandler([] {
       try {
