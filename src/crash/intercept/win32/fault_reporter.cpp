@@ -193,12 +193,16 @@ void TFaultReporter::WaitForWorker(HANDLE worker, bool pump) {
   ULONGLONG quitTick = 0;
   TRaiseCapture* capture = CaptureOfThisThread();
   for (;;) {
-    const DWORD waited = WaitForSingleObject(worker, 10);
+    // Messages sent by other threads are always answered: the worker reads the texts of
+    // this thread's windows for the report.
+    const DWORD waited = MsgWaitForMultipleObjects(1, &worker, FALSE, 10, QS_SENDMESSAGE);
+    MSG sent;
+    PeekMessageA(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     RunPosted();
     if (waited == WAIT_OBJECT_0) {
       break;
     }
-    if (waited != WAIT_TIMEOUT) {
+    if (waited != WAIT_TIMEOUT && waited != WAIT_OBJECT_0 + 1) {
       TerminateThread(worker, 1);
       break;
     }
