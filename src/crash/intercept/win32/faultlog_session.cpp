@@ -7,8 +7,10 @@
 #include "crash/intercept/internal_error_text.h"
 #include "crash/intercept/win32/fault_entries.h"
 #include "crash/intercept/win32/fault_reporter.h"
+#include "crash/intercept/win32/freeze_watchdog.h"
 #include "crash/intercept/win32/raise_capture.h"
 #include "crash/modules/win32/fault_modules_list.h"
+#include "crash/modules/win32/loaded_image.h"
 
 namespace tessalo {
 
@@ -22,6 +24,12 @@ void RunGuardedSection(const char* section, void (*step)(void*), void* context) 
   }
 }
 
+namespace {
+
+TFreezeWatchdog* watchdog = nullptr;
+
+}  // namespace
+
 TFaultlogSession::TFaultlogSession(std::unique_ptr<TReportDialogs> dialogs) {
   RunGuardedSection(
       "Faultlog.Init",
@@ -30,12 +38,26 @@ TFaultlogSession::TFaultlogSession(std::unique_ptr<TReportDialogs> dialogs) {
         auto* reporter = new TFaultReporter(std::move(given));
         TFaultReporter::SetInstance(reporter);
         // The main module's options come from its embedded data.
-        FaultModules().RegisterModule(GetModuleHandleA(nullptr), false);
+        TFaultModuleInfo* main = FaultModules().RegisterModule(GetModuleHandleA(nullptr), false);
         InstallRaiseCapture();
         CaptureOfThisThread();
         ReserveOverflowStack();
         InstallFaultEntries();
         reporter->SetActive(true);
+        // The watchdog runs while the reporter is on and FreezeWatch is set.
+        watchdog = new TFreezeWatchdog;
+        if (main != nullptr && main->options) {
+          main->options->SetWatchdogControl([](bool run) {
+            if (watchdog == nullptr) {
+              return;
+            }
+            if (run) {
+              watchdog->Start();
+            } else {
+              watchdog->Stop();
+            }
+          });
+        }
       },
       &dialogs);
 }
@@ -45,6 +67,14 @@ TFaultlogSession::~TFaultlogSession() {
       "Faultlog.Done",
       [](void*) {
         TFaultReporter* reporter = TFaultReporter::Instance();
+        if (TFaultModuleInfo* main = FaultModules().FindByHandle(
+                reinterpret_cast<uint64_t>(GetModuleHandleA(nullptr)))) {
+          if (main->options) {
+            main->options->SetWatchdogControl(nullptr);
+          }
+        }
+        delete watchdog;
+        watchdog = nullptr;
         if (reporter != nullptr) {
           reporter->SetActive(false);
         }

@@ -88,6 +88,9 @@ void Configure(int argc, char** argv) {
       filter.dialogChoice = fdDefaultStyle;
       data.filters.Add(filter);
       data.useFilters = true;
+    } else if (argument == "freeze") {
+      data.freezeSeconds = 1;
+      data.freezeWatch = true;
     } else if (argument.starts_with("loop")) {
       data.crashLoopAction = faRestart;
       data.crashLoopCount = 10;
@@ -164,6 +167,19 @@ int main(int argc, char** argv) {
   } else if (kind == "naming") {
     const ULONG_PTR information[4] = {0x1000, 0, static_cast<ULONG_PTR>(-1), 0};
     RaiseException(kThreadNamingCode, 0, 4, information);
+  } else if (kind == "freeze") {
+    // Two freezes with an answering spell between them: one report each.
+    HWND window = CreateWindowExA(0, "STATIC", "probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                  100, nullptr, nullptr, nullptr, nullptr);
+    for (int freeze = 0; freeze < 2; ++freeze) {
+      Sleep(3000);
+      const ULONGLONG answering = GetTickCount64();
+      while (GetTickCount64() - answering < 1500) {
+        Application().ProcessMessages();
+        Sleep(10);
+      }
+    }
+    DestroyWindow(window);
   } else if (kind == "loop") {
     if (StartsSoFar(argv[argc - 1] + 5) < 2) {
       for (int i = 0; i < 10; ++i) {

@@ -112,6 +112,22 @@ TEST(CrashProbe, SecondFaultInsideTheReporterEndsInTheInternalErrorPath) {
   EXPECT_NE(content.str().find("LastExcept: EInOutError"), std::string::npos);
 }
 
+TEST(CrashProbe, EachFreezeOfTheMainThreadGivesOneReport) {
+  const std::string log = FreshLogName("freeze");
+  const ProbeRun run = RunProbe("freeze \"" + log + "\" dialog=0 freeze");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  std::string text;
+  ASSERT_EQ(ReportsInLog(log, &text), 2) << text;
+  size_t frozen = 0;
+  for (size_t at = text.find("EFrozenApplication"); at != std::string::npos;
+       at = text.find("EFrozenApplication", at + 1)) {
+    ++frozen;
+  }
+  EXPECT_EQ(frozen, 2u);
+  EXPECT_NE(text.find("The application seems to be frozen."), std::string::npos);
+}
+
 TEST(CrashProbe, TenthExceptionWithinAMinuteRestartsWithTheSameCommandLine) {
   char folder[MAX_PATH] = {};
   GetTempPathA(sizeof folder, folder);
