@@ -9,6 +9,7 @@
 #include "crash/intercept/win32/fault_reporter.h"
 #include "crash/intercept/win32/freeze_watchdog.h"
 #include "crash/intercept/win32/raise_capture.h"
+#include "crash/intercept/win32/threads_list.h"
 #include "crash/modules/win32/fault_modules_list.h"
 #include "crash/modules/win32/loaded_image.h"
 
@@ -43,6 +44,7 @@ TFaultlogSession::TFaultlogSession(std::unique_ptr<TReportDialogs> dialogs) {
         CaptureOfThisThread();
         ReserveOverflowStack();
         InstallFaultEntries();
+        InstallThreadHooks();
         reporter->SetActive(true);
         // The watchdog runs while the reporter is on and FreezeWatch is set.
         watchdog = new TFreezeWatchdog;
@@ -78,6 +80,7 @@ TFaultlogSession::~TFaultlogSession() {
         if (reporter != nullptr) {
           reporter->SetActive(false);
         }
+        RemoveThreadHooks();
         RemoveFaultEntries();
         RemoveRaiseCapture();
         TFaultReporter::SetInstance(nullptr);

@@ -12,6 +12,7 @@
 #include "crash/intercept/win32/process_actions.h"
 #include "crash/intercept/win32/raise_capture.h"
 #include "crash/intercept/win32/report_delivery.h"
+#include "crash/intercept/win32/threads_list.h"
 #include "crash/logfile/log_file.h"
 #include "crash/logfile/log_location.h"
 #include "crash/logfile/win32/log_location_win.h"
@@ -349,6 +350,12 @@ bool THandling::Run() {
   }
   Step(6);
   request.otherThreads = OtherThreads(reporter_, fault_, options_.stackFlags);
+  for (TFaultThreadRecord& thread : ThreadsSnapshot()) {
+    if (thread.started && !thread.creationStack.empty()) {
+      request.creationStacks.push_back(
+          {thread.id, thread.creatorId, std::move(thread.creationStack)});
+    }
+  }
   Step(7);
   TSuspendedThreads suspended;
   if (fault_.kind != TDispatchKind::kThreadWrapper &&

@@ -58,6 +58,8 @@ bool FindThrowSite(const CONTEXT& raised, const std::vector<uint8_t>& stackCopy,
       const auto* call = reinterpret_cast<const uint8_t*>(context.Rip - 5);
       site.address =
           hooking::IsReadable(call, 5) && call[0] == 0xE8 ? context.Rip - 5 : context.Rip;
+      // The walk starts at the call itself, so the report heads the raising thread.
+      site.context.Rip = site.address;
       site.stack.assign(stackCopy.begin() + static_cast<ptrdiff_t>(context.Rsp - copyBegin),
                         stackCopy.end());
       return true;

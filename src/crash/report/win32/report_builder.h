@@ -15,6 +15,13 @@
 
 namespace tessalo {
 
+// The stack of the thread that started another one, copied when it did.
+struct TCreationStack {
+  uint32_t threadId = 0;   // the thread that was started
+  uint32_t creatorId = 0;  // the thread whose stack this is
+  std::vector<uint8_t> stack;
+};
+
 struct TReportRequest {
   CONTEXT context{};
   bool contextCaptured = false;
@@ -37,6 +44,8 @@ struct TReportRequest {
   std::vector<std::pair<std::string, std::string>> customData;
   std::string steps;
   std::vector<uint32_t> otherThreads;  // walked after the exception ID is known
+  // Each follows the running stack of its thread (the raising one's right after it).
+  std::vector<TCreationStack> creationStacks;
 };
 
 // The CPU state of a context: its registers and the memory the section dumps.

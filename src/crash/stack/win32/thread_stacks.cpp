@@ -63,9 +63,12 @@ void WalkContext(TFaultStackList& list, TModuleDirectory& modules, const CONTEXT
 }
 
 void WalkStackCopy(TFaultStackList& list, TModuleDirectory& modules, uint64_t instructionAddress,
-                   const std::vector<uint8_t>& copy, uint32_t threadId) {
+                   const std::vector<uint8_t>& copy, uint32_t threadId, uint8_t running) {
   TStackWalkParameters parameters;
-  parameters.startAddress = instructionAddress;
+  if (instructionAddress != 0) {
+    parameters.startAddress = instructionAddress;
+  }
+  parameters.running = running;
   parameters.stackBegin = reinterpret_cast<uint64_t>(copy.data());
   parameters.stackEnd = parameters.stackBegin + copy.size();
   parameters.threadId = threadId;

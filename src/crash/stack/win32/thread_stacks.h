@@ -24,7 +24,7 @@ void WalkContext(TFaultStackList& list, TModuleDirectory& modules, const CONTEXT
 // The same walk over a copy of a stack taken earlier: `copy` holds the stack from the
 // captured stack pointer up, which may no longer hold those frames.
 void WalkStackCopy(TFaultStackList& list, TModuleDirectory& modules, uint64_t instructionAddress,
-                   const std::vector<uint8_t>& copy, uint32_t threadId);
+                   const std::vector<uint8_t>& copy, uint32_t threadId, uint8_t running = 1);
 
 // Suspends the thread, reads its full context, walks it and lets it run again. False,
 // adding nothing, when the thread cannot be opened, suspended or read (or is the caller).

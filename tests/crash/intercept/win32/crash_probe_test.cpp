@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(CrashProbe, WorkerThreadFaultIsHeadedByThatThreadAndShowsTheMainOne) {
+TEST(CrashProbe, WorkerThreadFaultIsHeadedByThatThreadWithItsCreationAndTheMainOne) {
   const std::string log = FreshLogName("worker");
   const ProbeRun run = RunProbe("av-worker \"" + log + "\" dialog=0");
   ASSERT_TRUE(run.ended);
@@ -77,6 +77,11 @@ TEST(CrashProbe, WorkerThreadFaultIsHeadedByThatThreadAndShowsTheMainOne) {
   ASSERT_NE(mainThread, std::string::npos) << text;
   EXPECT_LT(exceptionThread, mainThread);
   EXPECT_NE(text.find("FaultingThread"), std::string::npos) << text;
+  // Right after it, the stack of the main thread where it started the faulting one.
+  const size_t creation = text.find("Calling Thread: ID=", exceptionThread);
+  ASSERT_NE(creation, std::string::npos) << text;
+  EXPECT_NE(text.find("|main ", creation), std::string::npos) << text;
+  EXPECT_NE(text.find("Running Thread: ID=", creation), std::string::npos) << text;
 }
 
 TEST(CrashProbe, ThrowSiteLeadsTheStackOfAReportMadeAfterUnwinding) {
