@@ -12,6 +12,7 @@
 #include "crash/intercept/win32/process_actions.h"
 #include "crash/intercept/win32/raise_capture.h"
 #include "crash/intercept/win32/report_delivery.h"
+#include "crash/intercept/win32/sending_files.h"
 #include "crash/intercept/win32/threads_list.h"
 #include "crash/logfile/log_file.h"
 #include "crash/logfile/log_location.h"
@@ -148,7 +149,7 @@ class THandling {
   bool ActionNotify(int action);
   TDialogChoices ShowDialogs(uint8_t style);
   void SaveLog(const std::string& report, bool duplicate);
-  bool Send(const std::string& report);
+  bool Send(const std::string& report, const std::string& screenshotPath);
   void PerformRequest(TFaultAction request);
 
   TFaultReporter& reporter_;
@@ -221,8 +222,20 @@ void THandling::SaveLog(const std::string& report, bool duplicate) {
   ActionNotify(acAfterLog);
 }
 
-bool THandling::Send(const std::string& report) {
+bool THandling::Send(const std::string& report, const std::string& screenshotPath) {
   TDeliveryRequest request{options_, report, fault_.className};
+  const std::filesystem::path logPath =
+      ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+  TSendingInput input{options_,
+                      report,
+                      logPath,
+                      screenshotPath,
+                      options_.mailMode != mmNone && options_.reportInMailBody,
+                      [this](std::vector<std::string>& files) {
+                        Fire([&] { FireAttachedFilesRequest(record_, files); });
+                      }};
+  TSendingFiles files(input);
+  files.PackArchive();
   bool sent = true;
   if (options_.mailMode != mmNone) {
     ActionNotify(acBeforeMail);
@@ -260,6 +273,9 @@ bool THandling::Send(const std::string& report) {
   }
   if (!sent && (options_.handlingFlags & handling_flags::kCopyReportOnFailure) != 0) {
     CopyToClipboard(report);
+  }
+  if (!sent && (options_.handlingFlags & handling_flags::kMoveArchiveOnFailure) != 0) {
+    files.KeepArchive(logPath.parent_path());
   }
   if ((options_.sendFlags & send_flags::kShowSendResult) != 0) {
     const int text = sent ? 144 : 145;
@@ -519,7 +535,7 @@ bool THandling::Run() {
   // 17: sending.
   Step(17);
   if (sendingDue) {
-    Send(report);
+    Send(report, screenshotPath);
   }
 
   // 18: temporary files; the crash-loop check.

@@ -88,6 +88,8 @@ void Configure(int argc, char** argv) {
       filter.dialogChoice = fdDefaultStyle;
       data.filters.Add(filter);
       data.useFilters = true;
+    } else if (argument == "send") {
+      data.mailMode = mmMailClient;
     } else if (argument == "freeze") {
       data.freezeSeconds = 1;
       data.freezeWatch = true;

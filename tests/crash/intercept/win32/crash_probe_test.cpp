@@ -117,6 +117,32 @@ TEST(CrashProbe, SecondFaultInsideTheReporterEndsInTheInternalErrorPath) {
   EXPECT_NE(content.str().find("LastExcept: EInOutError"), std::string::npos);
 }
 
+TEST(CrashProbe, UnsentReportKeepsItsArchiveBesideTheLogAndLeavesNoTemporaryFiles) {
+  const std::string log = FreshLogName("send");
+  const std::string folder = log.substr(0, log.find_last_of('\\') + 1);
+  WIN32_FIND_DATAA found;
+  for (HANDLE search = FindFirstFileA((folder + "BugReport__*.zip").c_str(), &found);
+       search != INVALID_HANDLE_VALUE;) {
+    DeleteFileA((folder + found.cFileName).c_str());
+    if (!FindNextFileA(search, &found)) {
+      FindClose(search);
+      break;
+    }
+  }
+  // No dialog: the report goes out at once, and the mail program cannot be reached.
+  const ProbeRun run = RunProbe("throw \"" + log + "\" dialog=0 send");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(ReportsInLog(log), 1);
+  HANDLE search = FindFirstFileA((folder + "BugReport__*.zip").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "no archive kept in " << folder;
+  FindClose(search);
+  EXPECT_GT(found.nFileSizeLow, 100u) << found.cFileName;
+  EXPECT_EQ(FindFirstFileA((folder + "probe_send_*__*.flog").c_str(), &found), INVALID_HANDLE_VALUE)
+      << "temporary report file left: " << found.cFileName;
+  EXPECT_EQ(GetFileAttributesA((folder + "BugReport.zip").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(CrashProbe, EachFreezeOfTheMainThreadGivesOneReport) {
   const std::string log = FreshLogName("freeze");
   const ProbeRun run = RunProbe("freeze \"" + log + "\" dialog=0 freeze");
