@@ -2,9 +2,12 @@
 
 #include <tlhelp32.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "crash/dialogs/email_field.h"
 #include "crash/hooking/win32/code_memory.h"
 #include "crash/intercept/fault_classes.h"
 #include "crash/intercept/win32/fault_events.h"
@@ -149,7 +152,8 @@ class THandling {
   bool ActionNotify(int action);
   TDialogChoices ShowDialogs(uint8_t style);
   void SaveLog(const std::string& report, bool duplicate);
-  bool Send(const std::string& report, const std::string& screenshotPath);
+  bool Send(const std::string& report, const std::string& screenshotPath,
+            const TReportInput& input);
   void PerformRequest(TFaultAction request);
 
   TFaultReporter& reporter_;
@@ -159,6 +163,9 @@ class THandling {
   HMODULE otherModule_ = nullptr;
   TFaultExceptionRecord record_{};
   TDialogContext context_;
+  uint8_t shownStyle_ = dsNone;  // the last style the loop showed
+  std::string email_;            // the address typed in any dialog of the loop
+  std::string typedSteps_;       // the steps typed in any dialog of the loop
 };
 
 bool THandling::ActionNotify(int action) {
@@ -178,6 +185,20 @@ TDialogChoices THandling::ShowDialogs(uint8_t style) {
     reporter_.DialogOpen() = true;
     choices = reporter_.Dialogs().Show(style, context_);
     reporter_.DialogOpen() = false;
+    shownStyle_ = style;
+    if (!choices.email.empty()) {
+      email_ = choices.email;
+      context_.report = WithReportEmail(context_.report, email_);
+    }
+    if (!choices.steps.empty()) {
+      typedSteps_ = choices.steps;
+      context_.steps = typedSteps_;
+    }
+    if (choices.failed) {
+      // The dialogs have shown the message box in its place.
+      reporter_.Warning(eeShowError, "Cannot show the DialogBox window.");
+      break;
+    }
     if (!choices.displayed) {
       MessageBoxA(nullptr, context_.message.c_str(), options_.texts[3].c_str(),
                   MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SERVICE_NOTIFICATION);
@@ -222,29 +243,62 @@ void THandling::SaveLog(const std::string& report, bool duplicate) {
   ActionNotify(acAfterLog);
 }
 
-bool THandling::Send(const std::string& report, const std::string& screenshotPath) {
-  TDeliveryRequest request{options_, report, fault_.className};
+bool THandling::Send(const std::string& report, const std::string& screenshotPath,
+                     const TReportInput& input) {
   const std::filesystem::path logPath =
       ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
-  TSendingInput input{options_,
-                      report,
-                      logPath,
-                      screenshotPath,
-                      options_.mailMode != mmNone && options_.reportInMailBody,
-                      [this](std::vector<std::string>& files) {
-                        Fire([&] { FireAttachedFilesRequest(record_, files); });
-                      }};
-  TSendingFiles files(input);
-  files.PackArchive();
+  const auto addFiles = [this](std::vector<std::string>& files) {
+    Fire([&] { FireAttachedFilesRequest(record_, files); });
+  };
+  const bool mail = options_.mailMode != mmNone;
+  TSendingInput mailInput{
+      options_, report, logPath, screenshotPath, mail && options_.reportInMailBody, addFiles};
+  TSendingFiles mailFiles(mailInput);
+  const std::filesystem::path mailArchive = mailFiles.PackArchive();
+  // The web gets the report file even when the mail carried the report in its body.
+  TSendingInput webInput{options_, report, logPath, screenshotPath, false, addFiles};
+  std::optional<TSendingFiles> webFiles;
+  std::filesystem::path webArchive = mailArchive;
+  if (options_.uploadMode != umNone && mail && options_.reportInMailBody) {
+    webFiles.emplace(webInput);
+    webArchive = webFiles->PackArchive();
+  }
+  TSendingFiles& kept = webFiles ? *webFiles : mailFiles;
+
+  std::unique_ptr<TSendProgress> progress = reporter_.Dialogs().OpenProgress(context_);
+  TDeliveryRequest request{options_, report, fault_.className};
+  request.message = context_.message;
+  request.reportId = input.facts.exceptionId;
+  request.version = input.facts.application.version;
+  request.steps = input.facts.steps;
+  request.osType = input.facts.system.type;
+  request.osBuild = std::to_string(input.facts.system.build);
+  request.progress = progress.get();
+  const auto filesOf = [](const std::filesystem::path& archive) {
+    std::vector<TReportFile> files;
+    if (!archive.empty()) {
+      files.push_back({archive.string(), archive.filename().string()});
+    }
+    return files;
+  };
+  const auto warn = [&](const TDeliveryResult& result) {
+    reporter_.Warning(result.code, result.error);
+    if (progress && result.code >= eeEmailSMTPError) {
+      MessageBoxA(nullptr, result.error.c_str(), options_.texts[2].c_str(),
+                  MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SERVICE_NOTIFICATION);
+    }
+  };
+
   bool sent = true;
-  if (options_.mailMode != mmNone) {
+  if (mail) {
+    request.files = filesOf(mailArchive);
     ActionNotify(acBeforeMail);
     for (int attempt = 0;; ++attempt) {
       const TDeliveryResult result = SendByMail(request);
       if (result.sent) {
         break;
       }
-      reporter_.Warning(result.code, result.error);
+      warn(result);
       bool retry = false;
       Fire([&] { FireErrorNotify(otherModule_, record_, acAfterMail, retry); });
       if (!retry || attempt >= kMostRetries) {
@@ -255,13 +309,14 @@ bool THandling::Send(const std::string& report, const std::string& screenshotPat
     ActionNotify(acAfterMail);
   }
   if (options_.uploadMode != umNone) {
+    request.files = filesOf(webArchive);
     ActionNotify(acBeforeWeb);
     for (int attempt = 0;; ++attempt) {
       const TDeliveryResult result = SendToWeb(request);
       if (result.sent) {
         break;
       }
-      reporter_.Warning(result.code, result.error);
+      warn(result);
       bool retry = false;
       Fire([&] { FireErrorNotify(otherModule_, record_, acAfterWeb, retry); });
       if (!retry || attempt >= kMostRetries) {
@@ -271,17 +326,18 @@ bool THandling::Send(const std::string& report, const std::string& screenshotPat
     }
     ActionNotify(acAfterWeb);
   }
+  progress.reset();
   if (!sent && (options_.handlingFlags & handling_flags::kCopyReportOnFailure) != 0) {
     CopyToClipboard(report);
-  }
-  if (!sent && (options_.handlingFlags & handling_flags::kMoveArchiveOnFailure) != 0) {
-    files.KeepArchive(logPath.parent_path());
   }
   if ((options_.sendFlags & send_flags::kShowSendResult) != 0) {
     const int text = sent ? 144 : 145;
     MessageBoxA(nullptr, options_.texts[text].c_str(), options_.texts[0].c_str(),
                 (sent ? MB_ICONINFORMATION : MB_ICONERROR) | MB_TASKMODAL | MB_TOPMOST |
                     MB_SERVICE_NOTIFICATION);
+  }
+  if (!sent && (options_.handlingFlags & handling_flags::kMoveArchiveOnFailure) != 0) {
+    kept.KeepArchive(logPath.parent_path());
   }
   return sent;
 }
@@ -475,6 +531,7 @@ bool THandling::Run() {
   context_.exceptionCount = reporter_.CountException();
   context_.duplicate = duplicate;
   context_.leakReport = IsClassOrDescendant(fault_.classChain, kMemoryLeakClass);
+  context_.steps = optionsModule->options->StepsText();
   context_.customButtonClick = [this] {
     bool close = false;
     Fire([&] { FireCustomButtonClick(otherModule_, record_, close); });
@@ -495,19 +552,26 @@ bool THandling::Run() {
 
   // 14: the steps that led there.
   Step(14);
-  if (style == dsDetailed && (options_.reportParts & report_parts::kAskSteps) != 0 && dialogShown) {
-    input.facts.steps = reporter_.Dialogs().AskSteps(context_);
+  const bool askSteps = (options_.reportParts & report_parts::kAskSteps) != 0;
+  std::string steps = typedSteps_;
+  if (shownStyle_ == dsDetailed && askSteps && input.facts.controls.windowed && !duplicate &&
+      dialogShown && (choices.send || options_.writeLog)) {
+    steps = reporter_.Dialogs().AskSteps(context_);
   }
-  if (!choices.email.empty() || !choices.steps.empty() || !input.facts.steps.empty()) {
-    if (!choices.email.empty()) {
-      input.facts.user.email = choices.email;
-    }
-    if (!choices.steps.empty()) {
-      input.facts.steps = choices.steps;
-    }
+  if (askSteps && !steps.empty()) {
+    optionsModule->options->SetStepsText(steps);
+    input.facts.steps = steps;
+  }
+  if (!email_.empty()) {
+    input.facts.user.email = email_;
+  }
+  if (!input.facts.steps.empty()) {
     report = BuildReportText(input, options_);
-    context_.report = report;
   }
+  if (!email_.empty()) {
+    report = WithReportEmail(report, email_);
+  }
+  context_.report = report;
 
   // 15: the screenshot file when it goes out.
   Step(15);
@@ -535,7 +599,7 @@ bool THandling::Run() {
   // 17: sending.
   Step(17);
   if (sendingDue) {
-    Send(report, screenshotPath);
+    Send(report, screenshotPath, input);
   }
 
   // 18: temporary files; the crash-loop check.

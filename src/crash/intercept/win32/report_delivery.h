@@ -3,7 +3,9 @@
 // platform services around it (temporary files, the clipboard).
 
 #include <string>
+#include <vector>
 
+#include "crash/delivery/win32/smtp_sender.h"
 #include "crash/intercept/win32/fault_reporter.h"
 #include "crash/options/options_data.h"
 
@@ -16,6 +18,14 @@ struct TDeliveryRequest {
   const TFaultOptionsData& options;
   const std::string& report;
   const std::string& className;
+  std::vector<TReportFile> files;  // usually the one archive
+  std::string message;             // the exception message
+  std::string reportId;            // the exception ID
+  std::string version;             // the application's
+  std::string steps;               // typed by the user
+  std::string osType;
+  std::string osBuild;
+  TSendProgress* progress = nullptr;  // null when no progress dialog is open
 };
 
 struct TDeliveryResult {
@@ -24,8 +34,8 @@ struct TDeliveryResult {
   std::string error;
 };
 
-// By the options' MailMode and UploadMode. Until the senders exist both answer "not
-// sent" with the warning of their mode.
+// By the options' MailMode and UploadMode; a failure carries the warning code of the way
+// that failed and its error text.
 TDeliveryResult SendByMail(const TDeliveryRequest& request);
 TDeliveryResult SendToWeb(const TDeliveryRequest& request);
 
