@@ -11,6 +11,8 @@
 
 namespace tessalo {
 
+class TFaultStackList;
+
 // How the dispatcher was reached: the classic kinds of the raise walk.
 enum class TDispatchKind : uint8_t { kCaught = 0, kSafecall = 1, kThreadWrapper = 2 };
 
@@ -32,7 +34,8 @@ struct TFaultInfo {
   TDispatchKind kind = TDispatchKind::kCaught;
   int mode = omByProgram;
   HMODULE module = nullptr;
-  uint64_t captureSerial = 0;  // the raise record this came from; 0 for none
+  uint64_t captureSerial = 0;             // the raise record this came from; 0 for none
+  TFaultStackList* readyStack = nullptr;  // made by the caller (the leak entries); taken over
 };
 
 }  // namespace tessalo

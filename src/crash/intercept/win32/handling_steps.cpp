@@ -366,6 +366,10 @@ bool THandling::Run() {
     return true;
   }
   options_ = optionsModule->options->Data();
+  if (IsClassOrDescendant(fault_.classChain, kMemoryLeakClass)) {
+    // No processor state belongs to a leak.
+    options_.reportParts &= static_cast<uint8_t>(~report_parts::kAssemblerAndCpu);
+  }
   modulePath_ = optionsModule->fileName;
   const HMODULE faultModule =
       hooking::ModuleContaining(reinterpret_cast<const void*>(fault_.address));
@@ -448,6 +452,9 @@ bool THandling::Run() {
   TFaultModulesList& modules = FaultModules();
   modules.Refresh();
   TFaultStackList stack;
+  if (fault_.readyStack != nullptr) {
+    stack = std::move(*fault_.readyStack);
+  }
   TReportInput input = GatherReport(request, options_, modules, stack);
   std::string report = BuildReportText(input, options_);
   if (!customMessage) {

@@ -89,7 +89,10 @@ void Configure(int argc, char** argv) {
       data.filters.Add(filter);
       data.useFilters = true;
     } else if (argument == "send") {
-      data.mailMode = mmMailClient;
+      // A server that is not there: the send fails at once.
+      data.mailMode = mmSmtpServer;
+      data.smtpServer = "127.0.0.1";
+      data.smtpServerPort = 1;
     } else if (argument == "freeze") {
       data.freezeSeconds = 1;
       data.freezeWatch = true;
