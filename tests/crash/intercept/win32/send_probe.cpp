@@ -1,7 +1,7 @@
 // A windowed program with the reporter and its real dialogs that sends every report by
 // SMTP. Run by the sending test, which finds the mail at the test server.
 //
-//   send_probe <log folder> <smtp port> <marker>
+//   send_probe <log folder> <smtp port> <marker> [classic]
 
 #include <windows.h>
 
@@ -22,12 +22,13 @@ __attribute__((noinline)) void ThrowInOutError() {
   throw EInOutError(5);
 }
 
-void Configure(char** argv) {
+void Configure(int argc, char** argv) {
   TFaultModuleOptions& options = CurrentFaultlogOptions();
   TOptionsUpdate update(options);
   TFaultOptionsData& data = options.MutableData();
   data.logFolder = argv[1];
-  data.dialogStyle = dsNone;  // no dialog: the report goes out on its own
+  // Without a dialog the report goes out on its own; with one the user decides.
+  data.dialogStyle = argc > 4 && std::string(argv[4]) == "classic" ? dsClassic : dsNone;
   data.mailMode = mmSmtpServer;
   data.smtpServer = "127.0.0.1";
   data.smtpServerPort = static_cast<uint16_t>(std::stoi(argv[2]));
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   TFaultlogSession reporter(std::make_unique<TFaultlogDialogs>());
-  Configure(argv);
+  Configure(argc, argv);
   // Something of this program on screen for the screenshot.
   HWND window = CreateWindowExA(0, "STATIC", "send probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
                                 300, 200, nullptr, nullptr, nullptr, nullptr);
