@@ -7,6 +7,12 @@
 
 namespace tessalo {
 
+// The silent exception: it ends an operation without any report or message.
+class EAbort : public std::runtime_error {
+ public:
+  EAbort() : std::runtime_error("Operation aborted") {}
+};
+
 class EAssertionFailed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

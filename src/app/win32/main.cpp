@@ -9,6 +9,8 @@
 
 #include "app/win32/main_form.h"
 #include "app/win32/program_classes.h"
+#include "crash/dialogs/win32/faultlog_dialogs.h"
+#include "crash/intercept/win32/faultlog_session.h"
 #include "framework/application.h"
 
 using namespace tessalo;
@@ -18,6 +20,8 @@ constexpr char kApplicationTitle[] = "Plovik [by Vorm]";
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // The crash reporter comes first and goes last: everything between is watched by it.
+  TFaultlogSession faultlog(std::make_unique<TFaultlogDialogs>());
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES |
                                                      ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
                                                      ICC_BAR_CLASSES | ICC_USEREX_CLASSES};

@@ -103,7 +103,7 @@ void FinishGroup(std::vector<std::string>& lines, size_t heading, size_t end) {
 
 }  // namespace
 
-std::string FieldValueText(std::string_view value) {
+std::string ItemValueText(std::string_view value) {
   if (value.find_first_of("\r\n") == std::string_view::npos) {
     return std::string(value);
   }
@@ -148,7 +148,7 @@ void TLogItem::AddField(std::string_view name, std::string_view value, bool visi
   text_ += ' ';
   text_ += name;
   text_ += ": ";
-  text_ += FieldValueText(value);
+  text_ += ItemValueText(value);
 }
 
 std::string TLogItem::Render() const {

@@ -30,6 +30,6 @@ class TLogItem {
 
 // A value as its field line carries it: line breaks made CR LF, ": " made ":_", blank
 // lines made ".", and every line after the first indented by one space.
-std::string FieldValueText(std::string_view value);
+std::string ItemValueText(std::string_view value);
 
 }  // namespace tessalo

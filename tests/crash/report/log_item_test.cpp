@@ -81,9 +81,9 @@ TEST(LogItemTest, InsertedGroupStartsAtEight) {
 }
 
 TEST(LogItemTest, SingleLineValuesAreKeptAsTheyAre) {
-  EXPECT_EQ(FieldValueText("a: b"), "a: b");
-  EXPECT_EQ(FieldValueText(""), "");
-  EXPECT_EQ(FieldValueText("a\r\n  \r\nb: c"), "a\r\n .\r\n b:_c");
+  EXPECT_EQ(ItemValueText("a: b"), "a: b");
+  EXPECT_EQ(ItemValueText(""), "");
+  EXPECT_EQ(ItemValueText("a\r\n  \r\nb: c"), "a\r\n .\r\n b:_c");
 }
 
 }  // namespace

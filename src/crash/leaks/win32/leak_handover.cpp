@@ -1,34 +1,21 @@
 #include "crash/leaks/win32/leak_handover.h"
 
-#include "crash/logfile/log_file.h"
-#include "crash/logfile/win32/log_location_win.h"
-#include "crash/options/option_flags.h"
-#include "crash/options/win32/win32_environment.h"
+#include "crash/intercept/fault_classes.h"
+#include "crash/intercept/win32/ready_report.h"
 
 namespace tessalo::leaks {
-namespace {
 
-std::string ComputerName() {
-  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = sizeof name;
-  return GetComputerNameA(name, &size) ? std::string(name, size) : std::string();
-}
-
-}  // namespace
-
-void HandOverLeakReport(const TLeakReport& report) {
-  if (!report.options.writeLog) {
-    return;
-  }
-  const TLogNameSource source =
-      LogNameSourceOf(report.options, report.modulePath, ComputerName(), Win32Environment());
-  const std::filesystem::path path = ChooseLogFile(source);
-  if (path.empty()) {
-    return;
-  }
-  TLogFile log(path, false);
-  log.AddReport(report.text, report.options.keepReports);
-  log.Save();
+void HandOverLeakReport(TLeakReport& report) {
+  TFaultInfo fault;
+  fault.className = report.typeName;
+  fault.classChain = ClassChainOf(report.typeName);
+  fault.message = report.message;
+  fault.address = report.address;
+  fault.threadId = GetCurrentThreadId();
+  fault.mode = omDialog;
+  fault.module = report.modulePath.empty() ? nullptr : GetModuleHandleA(report.modulePath.c_str());
+  fault.readyStack = &report.stack;
+  DispatchReadyReport(fault);
 }
 
 }  // namespace tessalo::leaks

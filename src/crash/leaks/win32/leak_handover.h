@@ -5,8 +5,9 @@
 
 namespace tessalo::leaks {
 
-// Until the reporter's dispatcher takes it, the report is stored in the module's log
-// file when the options keep one.
-void HandOverLeakReport(const TLeakReport& report);
+// To the reporter's dispatcher as an EMemoryLeak with its leak entries as the stack: the
+// report then meets the dialog, the log and the sending of the module's options. The
+// report's stack is taken over.
+void HandOverLeakReport(TLeakReport& report);
 
 }  // namespace tessalo::leaks

@@ -168,6 +168,8 @@ std::string CollapsedControlText(const std::string& text) {
   return collapsed;
 }
 
+constexpr UINT kTextWaitMilliseconds = 1000;
+
 TActiveControlFacts ReadActiveControls(HWND focusedControl) {
   TActiveControlFacts facts;
   const auto classAndText = [](HWND window, std::string& className, std::string& text) {
@@ -179,7 +181,10 @@ TActiveControlFacts ReadActiveControls(HWND focusedControl) {
       className = buffer;
     }
     buffer[0] = '\0';
-    GetWindowTextA(window, buffer, sizeof buffer);
+    // Asked with a time-out: the window's thread may be the one that stopped answering.
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                        SMTO_ABORTIFHUNG | SMTO_BLOCK, kTextWaitMilliseconds, &copied);
     text = CollapsedControlText(buffer);
   };
   classAndText(GetForegroundWindow(), facts.formClass, facts.formText);

@@ -95,14 +95,26 @@ TReportInput GatherReport(const TReportRequest& request, const TFaultOptionsData
   TReportFacts& facts = input.facts;
   facts.application = ReadApplicationFacts(request.startTime, request.upSeconds);
   facts.exception = ExceptionFacts(request, modules);
-  if (request.contextCaptured) {
+  if (request.contextCaptured && !request.stackCopy.empty()) {
+    WalkStackCopy(stack, modules, request.context.Rip, request.stackCopy, request.threadId);
+  } else if (request.contextCaptured) {
     WalkContext(stack, modules, request.context, request.threadId);
   }
   // The ID covers the raising thread only: it is taken before other threads are walked.
   facts.exceptionId = ExceptionId(NameField(facts.application), ModuleField(facts.exception),
                                   TypeField(facts.exception), stack);
+  const auto walkCreationStack = [&](uint32_t thread) {
+    for (const TCreationStack& creation : request.creationStacks) {
+      if (creation.threadId == thread && !creation.stack.empty()) {
+        WalkStackCopy(stack, modules, 0, creation.stack, creation.creatorId, 0);
+      }
+    }
+  };
+  walkCreationStack(request.threadId);
   for (const uint32_t thread : request.otherThreads) {
-    WalkSuspendedThread(stack, modules, thread);
+    if (WalkSuspendedThread(stack, modules, thread)) {
+      walkCreationStack(thread);
+    }
   }
   facts.user = ReadUserFacts();
   facts.user.email = request.email;

@@ -15,9 +15,19 @@
 
 namespace tessalo {
 
+// The stack of the thread that started another one, copied when it did.
+struct TCreationStack {
+  uint32_t threadId = 0;   // the thread that was started
+  uint32_t creatorId = 0;  // the thread whose stack this is
+  std::vector<uint8_t> stack;
+};
+
 struct TReportRequest {
   CONTEXT context{};
   bool contextCaptured = false;
+  // A copy of the raising thread's stack from context.Rsp up, taken at the raise: walked
+  // instead of the live stack, whose frames may be gone by the time of the report.
+  std::vector<uint8_t> stackCopy;
   // The platform's record when there is one: access violations are described from it.
   std::optional<EXCEPTION_RECORD> record;
   uint64_t exceptionAddress = 0;
@@ -34,6 +44,8 @@ struct TReportRequest {
   std::vector<std::pair<std::string, std::string>> customData;
   std::string steps;
   std::vector<uint32_t> otherThreads;  // walked after the exception ID is known
+  // Each follows the running stack of its thread (the raising one's right after it).
+  std::vector<TCreationStack> creationStacks;
 };
 
 // The CPU state of a context: its registers and the memory the section dumps.

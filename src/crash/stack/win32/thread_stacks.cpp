@@ -62,6 +62,20 @@ void WalkContext(TFaultStackList& list, TModuleDirectory& modules, const CONTEXT
   WalkStack(list, memory, modules, parameters);
 }
 
+void WalkStackCopy(TFaultStackList& list, TModuleDirectory& modules, uint64_t instructionAddress,
+                   const std::vector<uint8_t>& copy, uint32_t threadId, uint8_t running) {
+  TStackWalkParameters parameters;
+  if (instructionAddress != 0) {
+    parameters.startAddress = instructionAddress;
+  }
+  parameters.running = running;
+  parameters.stackBegin = reinterpret_cast<uint64_t>(copy.data());
+  parameters.stackEnd = parameters.stackBegin + copy.size();
+  parameters.threadId = threadId;
+  TProcessMemory memory;
+  WalkStack(list, memory, modules, parameters);
+}
+
 bool WalkSuspendedThread(TFaultStackList& list, TModuleDirectory& modules, uint32_t threadId) {
   if (threadId == GetCurrentThreadId()) {
     return false;

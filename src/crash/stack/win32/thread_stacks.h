@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "crash/modules/module_directory.h"
 #include "crash/stack/fault_stack_list.h"
@@ -19,6 +20,11 @@ uint64_t StackTopAbove(uint64_t stackPointer);
 // address first, then the stack from the context's stack pointer to the stack's top.
 void WalkContext(TFaultStackList& list, TModuleDirectory& modules, const CONTEXT& context,
                  uint32_t threadId, uint8_t running = 1);
+
+// The same walk over a copy of a stack taken earlier: `copy` holds the stack from the
+// captured stack pointer up, which may no longer hold those frames.
+void WalkStackCopy(TFaultStackList& list, TModuleDirectory& modules, uint64_t instructionAddress,
+                   const std::vector<uint8_t>& copy, uint32_t threadId, uint8_t running = 1);
 
 // Suspends the thread, reads its full context, walks it and lets it run again. False,
 // adding nothing, when the thread cannot be opened, suspended or read (or is the caller).

@@ -1,0 +1,92 @@
+#include "crash/intercept/win32/faultlog_session.h"
+
+#include <windows.h>
+
+#include <exception>
+
+#include "crash/intercept/internal_error_text.h"
+#include "crash/intercept/win32/fault_entries.h"
+#include "crash/intercept/win32/fault_reporter.h"
+#include "crash/intercept/win32/freeze_watchdog.h"
+#include "crash/intercept/win32/raise_capture.h"
+#include "crash/intercept/win32/threads_list.h"
+#include "crash/modules/win32/fault_modules_list.h"
+#include "crash/modules/win32/loaded_image.h"
+
+namespace tessalo {
+
+void RunGuardedSection(const char* section, void (*step)(void*), void* context) {
+  try {
+    step(context);
+  } catch (const std::exception& error) {
+    OutputDebugStringA(CriticalErrorText(section, error.what()).c_str());
+  } catch (...) {
+    OutputDebugStringA(CriticalErrorText(section, kGeneralInternalError).c_str());
+  }
+}
+
+namespace {
+
+TFreezeWatchdog* watchdog = nullptr;
+
+}  // namespace
+
+TFaultlogSession::TFaultlogSession(std::unique_ptr<TReportDialogs> dialogs) {
+  RunGuardedSection(
+      "Faultlog.Init",
+      [](void* context) {
+        auto& given = *static_cast<std::unique_ptr<TReportDialogs>*>(context);
+        auto* reporter = new TFaultReporter(std::move(given));
+        TFaultReporter::SetInstance(reporter);
+        // The main module's options come from its embedded data.
+        TFaultModuleInfo* main = FaultModules().RegisterModule(GetModuleHandleA(nullptr), false);
+        InstallRaiseCapture();
+        CaptureOfThisThread();
+        ReserveOverflowStack();
+        InstallFaultEntries();
+        InstallThreadHooks();
+        reporter->SetActive(true);
+        // The watchdog runs while the reporter is on and FreezeWatch is set.
+        watchdog = new TFreezeWatchdog;
+        if (main != nullptr && main->options) {
+          main->options->SetWatchdogControl([](bool run) {
+            if (watchdog == nullptr) {
+              return;
+            }
+            if (run) {
+              watchdog->Start();
+            } else {
+              watchdog->Stop();
+            }
+          });
+        }
+      },
+      &dialogs);
+}
+
+TFaultlogSession::~TFaultlogSession() {
+  RunGuardedSection(
+      "Faultlog.Done",
+      [](void*) {
+        TFaultReporter* reporter = TFaultReporter::Instance();
+        if (TFaultModuleInfo* main = FaultModules().FindByHandle(
+                reinterpret_cast<uint64_t>(GetModuleHandleA(nullptr)))) {
+          if (main->options) {
+            main->options->SetWatchdogControl(nullptr);
+          }
+        }
+        delete watchdog;
+        watchdog = nullptr;
+        if (reporter != nullptr) {
+          reporter->SetActive(false);
+        }
+        RemoveThreadHooks();
+        RemoveFaultEntries();
+        RemoveRaiseCapture();
+        TFaultReporter::SetInstance(nullptr);
+        delete reporter;
+      },
+      nullptr);
+}
+
+}  // namespace tessalo

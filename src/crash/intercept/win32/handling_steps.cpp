@@ -1,0 +1,654 @@
+#include "crash/intercept/win32/handling_steps.h"
+
+#include <tlhelp32.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "crash/dialogs/email_field.h"
+#include "crash/hooking/win32/code_memory.h"
+#include "crash/intercept/fault_classes.h"
+#include "crash/intercept/win32/fault_events.h"
+#include "crash/intercept/win32/fault_reporter.h"
+#include "crash/intercept/win32/process_actions.h"
+#include "crash/intercept/win32/raise_capture.h"
+#include "crash/intercept/win32/report_delivery.h"
+#include "crash/intercept/win32/sending_files.h"
+#include "crash/intercept/win32/threads_list.h"
+#include "crash/logfile/log_file.h"
+#include "crash/logfile/log_location.h"
+#include "crash/logfile/win32/log_location_win.h"
+#include "crash/modules/win32/fault_modules_list.h"
+#include "crash/options/win32/win32_environment.h"
+#include "crash/report/win32/report_builder.h"
+#include "framework/handles.h"
+
+namespace tessalo {
+namespace {
+
+// Shown bit of the "Custom Information" group.
+constexpr int kCustomDataField = 47;
+
+TFaultModuleInfo* OptionsModuleFor(const TFaultInfo& fault) {
+  TFaultModulesList& modules = FaultModules();
+  TFaultModuleInfo* main = modules.RegisterModule(GetModuleHandleA(nullptr), false);
+  TFaultModuleInfo* chosen = modules.ListedModuleOfAddress(fault.address);
+  if ((chosen == nullptr || !chosen->hasEmbeddedData) && fault.module != nullptr) {
+    chosen = modules.RegisterModule(fault.module, false);
+  }
+  if (chosen == nullptr || !chosen->hasEmbeddedData || !chosen->options) {
+    chosen = main;
+  }
+  if (main != nullptr && main->hasEmbeddedData && main->options && chosen->options &&
+      (chosen->options->Data().handlingFlags & handling_flags::kUseMainModuleOptions) != 0) {
+    chosen = main;
+  }
+  return chosen;
+}
+
+uint8_t StyleOfFilter(TFilterDialog dialog, uint8_t defaultStyle) {
+  switch (dialog) {
+    case fdNone:
+      return dsNone;
+    case fdMessageBox:
+      return dsMessageBox;
+    case fdClassic:
+      return dsClassic;
+    case fdDetailed:
+      return dsDetailed;
+    default:
+      return defaultStyle;
+  }
+}
+
+// The other threads of the process: all but the caller, the raising thread and the
+// reporter's own.
+std::vector<uint32_t> OtherThreads(TFaultReporter& reporter, const TFaultInfo& fault,
+                                   uint8_t stackFlags) {
+  std::vector<uint32_t> threads;
+  UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!snapshot) {
+    return threads;
+  }
+  THREADENTRY32 entry{sizeof entry};
+  const DWORD process = GetCurrentProcessId();
+  for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
+       more = Thread32Next(snapshot.Get(), &entry)) {
+    const DWORD id = entry.th32ThreadID;
+    if (entry.th32OwnerProcessID != process || id == GetCurrentThreadId() || id == fault.threadId ||
+        reporter.IsExcluded(id)) {
+      continue;
+    }
+    const bool main = id == reporter.MainThreadId();
+    const uint8_t bit = main ? stack_flags::kRtlThreads : stack_flags::kOtherThreads;
+    if ((stackFlags & bit) != 0) {
+      threads.push_back(id);
+    }
+  }
+  return threads;
+}
+
+// Keeps the threads the options name suspended while the report is handled.
+class TSuspendedThreads {
+ public:
+  void Suspend(uint32_t threadId) {
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId);
+    if (thread != nullptr && SuspendThread(thread) != static_cast<DWORD>(-1)) {
+      threads_.push_back(thread);
+    } else if (thread != nullptr) {
+      CloseHandle(thread);
+    }
+  }
+  void ResumeAll() {
+    for (HANDLE thread : threads_) {
+      ResumeThread(thread);
+      CloseHandle(thread);
+    }
+    threads_.clear();
+  }
+  ~TSuspendedThreads() { ResumeAll(); }
+
+ private:
+  std::vector<HANDLE> threads_;
+};
+
+HWND MainWindowOf(uint32_t threadId) {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      threadId,
+      [](HWND window, LPARAM context) -> BOOL {
+        if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr) {
+          *reinterpret_cast<HWND*>(context) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::string ComputerName() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = sizeof name;
+  return GetComputerNameA(name, &size) ? name : "";
+}
+
+void Publish(const char* name, const std::string& value) {
+  SetEnvironmentVariableA(name, value.c_str());
+}
+
+// One handling: the state the steps share.
+class THandling {
+ public:
+  THandling(TFaultReporter& reporter, TFaultInfo& fault) : reporter_(reporter), fault_(fault) {}
+
+  bool Run();
+
+ private:
+  void Step(int progress) { reporter_.Progress() = progress; }
+  void Fire(const std::function<void()>& procedure) { reporter_.RunInWaitingThread(procedure); }
+  bool ActionNotify(int action);
+  TDialogChoices ShowDialogs(uint8_t style);
+  void SaveLog(const std::string& report, bool duplicate);
+  bool Send(const std::string& report, const std::string& screenshotPath,
+            const TReportInput& input);
+  void PerformRequest(TFaultAction request);
+
+  TFaultReporter& reporter_;
+  TFaultInfo& fault_;
+  TFaultOptionsData options_;
+  std::string modulePath_;
+  HMODULE otherModule_ = nullptr;
+  TFaultExceptionRecord record_{};
+  TDialogContext context_;
+  uint8_t shownStyle_ = dsNone;  // the last style the loop showed
+  std::string email_;            // the address typed in any dialog of the loop
+  std::string typedSteps_;       // the steps typed in any dialog of the loop
+};
+
+bool THandling::ActionNotify(int action) {
+  bool execute = true;
+  Fire([&] { FireActionNotify(otherModule_, record_, action, execute); });
+  return execute;
+}
+
+TDialogChoices THandling::ShowDialogs(uint8_t style) {
+  TDialogChoices choices;
+  bool first = true;
+  while (style != dsNone) {
+    if (first) {
+      MessageBeep(MB_ICONHAND);
+      first = false;
+    }
+    reporter_.DialogOpen() = true;
+    choices = reporter_.Dialogs().Show(style, context_);
+    reporter_.DialogOpen() = false;
+    shownStyle_ = style;
+    if (!choices.email.empty()) {
+      email_ = choices.email;
+      context_.report = WithReportEmail(context_.report, email_);
+    }
+    if (!choices.steps.empty()) {
+      typedSteps_ = choices.steps;
+      context_.steps = typedSteps_;
+    }
+    if (choices.failed) {
+      // The dialogs have shown the message box in its place.
+      reporter_.Warning(eeShowError, "Cannot show the DialogBox window.");
+      break;
+    }
+    if (!choices.displayed) {
+      MessageBoxA(nullptr, context_.message.c_str(), options_.texts[3].c_str(),
+                  MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SERVICE_NOTIFICATION);
+      reporter_.Warning(eeShowError, "Cannot show the DialogBox window.");
+      break;
+    }
+    if (choices.exitRequested && !ActionNotify(acBeforeExit)) {
+      continue;  // the request is dropped: the same dialog again
+    }
+    style = choices.nextStyle;
+  }
+  return choices;
+}
+
+void THandling::SaveLog(const std::string& report, bool duplicate) {
+  const std::filesystem::path path =
+      ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+  if (path.empty()) {
+    reporter_.Warning(eeLogError, "[Log] The log file cannot be written.");
+    return;
+  }
+  ActionNotify(acBeforeLog);
+  for (int attempt = 0;; ++attempt) {
+    TLogFile log(path, false);
+    if ((options_.reportParts & report_parts::kDropLogOnNewVersion) != 0) {
+      log.DropOnNewVersion(context_.input->facts.application.version);
+    }
+    if (!duplicate) {
+      log.AddReport(report, options_.keepReports);
+    }
+    if (log.Save()) {
+      break;
+    }
+    reporter_.Warning(eeLogError, "[Log] Cannot write \"" + path.string() + "\".");
+    bool retry = false;
+    Fire([&] { FireErrorNotify(otherModule_, record_, acAfterLog, retry); });
+    // A receiver that always asks again must not hold the program forever.
+    if (!retry || attempt >= kMostRetries) {
+      break;
+    }
+  }
+  ActionNotify(acAfterLog);
+}
+
+bool THandling::Send(const std::string& report, const std::string& screenshotPath,
+                     const TReportInput& input) {
+  const std::filesystem::path logPath =
+      ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+  const auto addFiles = [this](std::vector<std::string>& files) {
+    Fire([&] { FireAttachedFilesRequest(record_, files); });
+  };
+  const bool mail = options_.mailMode != mmNone;
+  TSendingInput mailInput{
+      options_, report, logPath, screenshotPath, mail && options_.reportInMailBody, addFiles};
+  TSendingFiles mailFiles(mailInput);
+  const std::filesystem::path mailArchive = mailFiles.PackArchive();
+  // The web gets the report file even when the mail carried the report in its body.
+  TSendingInput webInput{options_, report, logPath, screenshotPath, false, addFiles};
+  std::optional<TSendingFiles> webFiles;
+  std::filesystem::path webArchive = mailArchive;
+  if (options_.uploadMode != umNone && mail && options_.reportInMailBody) {
+    webFiles.emplace(webInput);
+    webArchive = webFiles->PackArchive();
+  }
+  TSendingFiles& kept = webFiles ? *webFiles : mailFiles;
+
+  std::unique_ptr<TSendProgress> progress = reporter_.Dialogs().OpenProgress(context_);
+  TDeliveryRequest request{options_, report, fault_.className};
+  request.message = context_.message;
+  request.reportId = input.facts.exceptionId;
+  request.version = input.facts.application.version;
+  request.steps = input.facts.steps;
+  request.osType = input.facts.system.type;
+  request.osBuild = std::to_string(input.facts.system.build);
+  request.progress = progress.get();
+  const auto filesOf = [](const std::filesystem::path& archive) {
+    std::vector<TReportFile> files;
+    if (!archive.empty()) {
+      files.push_back({archive.string(), archive.filename().string()});
+    }
+    return files;
+  };
+  const auto warn = [&](const TDeliveryResult& result) {
+    reporter_.Warning(result.code, result.error);
+    if (progress && result.code >= eeEmailSMTPError) {
+      MessageBoxA(nullptr, result.error.c_str(), options_.texts[2].c_str(),
+                  MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SERVICE_NOTIFICATION);
+    }
+  };
+
+  bool sent = true;
+  if (mail) {
+    request.files = filesOf(mailArchive);
+    ActionNotify(acBeforeMail);
+    for (int attempt = 0;; ++attempt) {
+      const TDeliveryResult result = SendByMail(request);
+      if (result.sent) {
+        break;
+      }
+      warn(result);
+      bool retry = false;
+      Fire([&] { FireErrorNotify(otherModule_, record_, acAfterMail, retry); });
+      if (!retry || attempt >= kMostRetries) {
+        sent = false;
+        break;
+      }
+    }
+    ActionNotify(acAfterMail);
+  }
+  if (options_.uploadMode != umNone) {
+    request.files = filesOf(webArchive);
+    ActionNotify(acBeforeWeb);
+    for (int attempt = 0;; ++attempt) {
+      const TDeliveryResult result = SendToWeb(request);
+      if (result.sent) {
+        break;
+      }
+      warn(result);
+      bool retry = false;
+      Fire([&] { FireErrorNotify(otherModule_, record_, acAfterWeb, retry); });
+      if (!retry || attempt >= kMostRetries) {
+        sent = false;
+        break;
+      }
+    }
+    ActionNotify(acAfterWeb);
+  }
+  progress.reset();
+  if (!sent && (options_.handlingFlags & handling_flags::kCopyReportOnFailure) != 0) {
+    CopyToClipboard(report);
+  }
+  if ((options_.sendFlags & send_flags::kShowSendResult) != 0) {
+    const int text = sent ? 144 : 145;
+    MessageBoxA(nullptr, options_.texts[text].c_str(), options_.texts[0].c_str(),
+                (sent ? MB_ICONINFORMATION : MB_ICONERROR) | MB_TASKMODAL | MB_TOPMOST |
+                    MB_SERVICE_NOTIFICATION);
+  }
+  if (!sent && (options_.handlingFlags & handling_flags::kMoveArchiveOnFailure) != 0) {
+    kept.KeepArchive(logPath.parent_path());
+  }
+  return sent;
+}
+
+void THandling::PerformRequest(TFaultAction request) {
+  if (request == faNone || fault_.mode == omWebPage || !reporter_.Active()) {
+    return;
+  }
+  if (request == faRestart) {
+    RestartProgram(reporter_.StartFolder());
+  }
+  TerminateWithCode1();
+}
+
+bool THandling::Run() {
+  // 1: what is being handled.
+  Step(1);
+  // 2: the options of the module concerned, as they are now.
+  Step(2);
+  TFaultModuleInfo* optionsModule = OptionsModuleFor(fault_);
+  if (optionsModule == nullptr || !optionsModule->options) {
+    return true;
+  }
+  optionsModule->options->Refresh();
+  if (!optionsModule->options->ReporterOn()) {
+    return true;
+  }
+  options_ = optionsModule->options->Data();
+  if (IsClassOrDescendant(fault_.classChain, kMemoryLeakClass)) {
+    // No processor state belongs to a leak.
+    options_.reportParts &= static_cast<uint8_t>(~report_parts::kAssemblerAndCpu);
+  }
+  modulePath_ = optionsModule->fileName;
+  const HMODULE faultModule =
+      hooking::ModuleContaining(reinterpret_cast<const void*>(fault_.address));
+  if (faultModule != nullptr && faultModule != GetModuleHandleA(nullptr)) {
+    otherModule_ = faultModule;
+  }
+
+  // 3, 4: filters decide who handles it.
+  Step(3);
+  TFilterHandler handler = fhReporter;
+  TFaultAction filterAction = faNone;
+  uint8_t style = options_.dialogStyle;
+  std::string message = fault_.message;
+  bool customMessage = false;
+  if (options_.useFilters && fault_.kind != TDispatchKind::kThreadWrapper) {
+    const TExceptionIdentity identity{fault_.classChain, {}, fault_.handled};
+    if (const auto decision =
+            optionsModule->options->FilterDecision(identity, Win32Environment())) {
+      handler = decision->handler;
+      filterAction = decision->action;
+      style = StyleOfFilter(decision->dialog, options_.dialogStyle);
+      if (decision->customMessage) {
+        message = *decision->customMessage;
+        customMessage = true;
+      }
+    }
+  }
+  Step(4);
+  if (handler == fhStandard) {
+    return true;
+  }
+  if (handler != fhReporter) {
+    return false;
+  }
+
+  // 5-8: the call stacks, the threads and the report.
+  Step(5);
+  TReportRequest request;
+  request.context = fault_.context;
+  request.contextCaptured = fault_.contextCaptured;
+  request.record = fault_.record;
+  request.stackCopy = fault_.stackCopy;
+  request.exceptionAddress = fault_.address;
+  request.threadId = fault_.threadId;
+  request.mainThreadId = reporter_.MainThreadId();
+  request.typeName = fault_.className;
+  request.message = fault_.message;
+  request.isExceptionObject = !fault_.className.empty();
+  request.startTime = reporter_.StartTime();
+  request.upSeconds = (GetTickCount64() - reporter_.StartTick()) / 1000;
+  GUITHREADINFO gui{sizeof gui};
+  if (GetGUIThreadInfo(reporter_.MainThreadId(), &gui)) {
+    request.focusedControl = gui.hwndFocus;
+  }
+  Step(6);
+  request.otherThreads = OtherThreads(reporter_, fault_, options_.stackFlags);
+  for (TFaultThreadRecord& thread : ThreadsSnapshot()) {
+    if (thread.started && !thread.creationStack.empty()) {
+      request.creationStacks.push_back(
+          {thread.id, thread.creatorId, std::move(thread.creationStack)});
+    }
+  }
+  Step(7);
+  TSuspendedThreads suspended;
+  if (fault_.kind != TDispatchKind::kThreadWrapper &&
+      (options_.handlingFlags &
+       (handling_flags::kSuspendRtlThreads | handling_flags::kSuspendOtherThreads)) != 0) {
+    for (const uint32_t thread : OtherThreads(reporter_, fault_, 0xFF)) {
+      const bool main = thread == reporter_.MainThreadId();
+      const bool suspendMain = (options_.handlingFlags & handling_flags::kSuspendRtlThreads) != 0 &&
+                               (options_.handlingFlags & handling_flags::kKeepMainRunning) == 0;
+      const bool suspendOther =
+          (options_.handlingFlags & handling_flags::kSuspendOtherThreads) != 0;
+      if (main ? suspendMain : suspendOther) {
+        suspended.Suspend(thread);
+      }
+    }
+  }
+  Step(8);
+  TFaultModulesList& modules = FaultModules();
+  modules.Refresh();
+  TFaultStackList stack;
+  if (fault_.readyStack != nullptr) {
+    stack = std::move(*fault_.readyStack);
+  }
+  TReportInput input = GatherReport(request, options_, modules, stack);
+  std::string report = BuildReportText(input, options_);
+  if (!customMessage) {
+    message = input.facts.exception.message;  // an access violation's rebuilt text
+  }
+
+  // 9: duplicates, and the variables option texts may use.
+  Step(9);
+  bool duplicate = false;
+  if ((options_.reportParts & report_parts::kNoDuplicates) != 0) {
+    const std::filesystem::path path =
+        ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+    if (!path.empty()) {
+      TLogFile log(path, false);
+      duplicate = log.CountDuplicate(input.facts.exceptionId, options_.texts[52]);
+      if (duplicate) {
+        log.Save();
+      }
+    }
+  }
+  Publish("_MainModuleName", input.facts.application.fileName);
+  Publish("_MainModuleDesc", input.facts.application.description);
+  Publish("_MainModuleVer", input.facts.application.version);
+  Publish("_ExceptModuleName", input.facts.exception.moduleName);
+  Publish("_ExceptModuleDesc", input.facts.exception.moduleDescription);
+  Publish("_ExceptModuleVer", input.facts.exception.moduleVersion);
+  Publish("_ExceptMsg", message);
+  Publish("_BugReport", report);
+  Publish("_LineBreak", "\r\n");
+
+  record_ = {0,
+             fault_.address,
+             fault_.threadId,
+             fault_.record ? reinterpret_cast<uintptr_t>(&*fault_.record) : 0,
+             fault_.contextCaptured ? reinterpret_cast<uintptr_t>(&fault_.context) : 0,
+             report.c_str(),
+             reinterpret_cast<uintptr_t>(&modules),
+             reinterpret_cast<uintptr_t>(&stack),
+             reinterpret_cast<uintptr_t>(optionsModule->options.get())};
+
+  // 10: the program's window to the front, then the notification.
+  Step(10);
+  if (style != dsNone) {
+    if (HWND window = MainWindowOf(reporter_.MainThreadId())) {
+      if (IsIconic(window)) {
+        ShowWindowAsync(window, SW_RESTORE);
+      }
+      SetForegroundWindow(window);
+    }
+  }
+  bool handle = true;
+  Fire([&] { FireExceptionNotify(otherModule_, record_, fault_.handled, handle); });
+  if (!handle) {
+    return false;
+  }
+
+  // 11: the screenshot before anything else appears; the crash-loop clock.
+  Step(11);
+  reporter_.Dialogs().TakeScreenshot(options_);
+  if (options_.crashLoopAction != faNone) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const int64_t seconds = static_cast<int64_t>(
+        (static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime) / 10000000ULL);
+    reporter_.CrashTimes().Add(seconds, options_.crashLoopCount);
+  }
+
+  // 12: custom data, the count.
+  Step(12);
+  TNameValues customData;
+  Fire([&] { FireCustomDataRequest(record_, customData); });
+  if (!customData.empty() &&
+      (options_.shownFields[kCustomDataField / 8] & (1 << (kCustomDataField % 8))) != 0) {
+    input.facts.customData = customData;
+    report = BuildReportText(input, options_);
+  }
+  context_.options = &options_;
+  context_.message = message;
+  context_.report = report;
+  context_.input = &input;
+  context_.exceptionCount = reporter_.CountException();
+  context_.duplicate = duplicate;
+  context_.leakReport = IsClassOrDescendant(fault_.classChain, kMemoryLeakClass);
+  context_.steps = optionsModule->options->StepsText();
+  context_.customButtonClick = [this] {
+    bool close = false;
+    Fire([&] { FireCustomButtonClick(otherModule_, record_, close); });
+    return close;
+  };
+
+  // 13: the dialog.
+  Step(13);
+  TDialogChoices choices;
+  choices.send = false;
+  bool dialogShown = false;
+  if (style != dsNone) {
+    ActionNotify(acBeforeDialog);
+    choices = ShowDialogs(style);
+    dialogShown = choices.displayed;
+    ActionNotify(acAfterDialog);
+  }
+
+  // 14: the steps that led there.
+  Step(14);
+  const bool askSteps = (options_.reportParts & report_parts::kAskSteps) != 0;
+  std::string steps = typedSteps_;
+  if (shownStyle_ == dsDetailed && askSteps && input.facts.controls.windowed && !duplicate &&
+      dialogShown && (choices.send || options_.writeLog)) {
+    steps = reporter_.Dialogs().AskSteps(context_);
+  }
+  if (askSteps && !steps.empty()) {
+    optionsModule->options->SetStepsText(steps);
+    input.facts.steps = steps;
+  }
+  if (!email_.empty()) {
+    input.facts.user.email = email_;
+  }
+  if (!input.facts.steps.empty()) {
+    report = BuildReportText(input, options_);
+  }
+  if (!email_.empty()) {
+    report = WithReportEmail(report, email_);
+  }
+  context_.report = report;
+
+  // 15: the screenshot file when it goes out.
+  Step(15);
+  const bool sendingDue = (options_.mailMode != mmNone || options_.uploadMode != umNone) &&
+                          !duplicate && (choices.send || !dialogShown);
+  std::string screenshotPath;
+  if (sendingDue && (options_.sendFlags & send_flags::kSendScreenshot) != 0 &&
+      (choices.screenshot || !dialogShown)) {
+    screenshotPath = TemporaryFileName("Screenshot.png");
+    if (!reporter_.Dialogs().WriteScreenshot(screenshotPath)) {
+      screenshotPath.clear();
+    }
+  }
+  reporter_.Dialogs().ReleaseScreenshot();
+
+  // 16: the log.
+  Step(16);
+  if (options_.writeLog) {
+    SaveLog(report, duplicate);
+  }
+  if (choices.copy) {
+    CopyToClipboard(report);
+  }
+
+  // 17: sending.
+  Step(17);
+  if (sendingDue) {
+    Send(report, screenshotPath, input);
+  }
+
+  // 18: temporary files; the crash-loop check.
+  Step(18);
+  if (!screenshotPath.empty()) {
+    DeleteFileA(screenshotPath.c_str());
+  }
+  TFaultAction exitRequest = faNone;
+  if (choices.exitRequested) {
+    exitRequest = options_.exitChoice == faRestart ? faRestart : faTerminate;
+  }
+  if (exitRequest == faNone && options_.crashLoopAction != faNone &&
+      reporter_.CrashTimes().LoopReached(options_.crashLoopCount, options_.crashLoopMinutes)) {
+    exitRequest = static_cast<TFaultAction>(options_.crashLoopAction);
+  }
+
+  // 19: threads run again; the filter's action.
+  Step(19);
+  suspended.ResumeAll();
+  if (exitRequest == faNone && filterAction != faNone) {
+    exitRequest = filterAction;
+  }
+  const bool result = (options_.handlingFlags & handling_flags::kAlsoDefaultHandler) != 0;
+
+  // 20: the action.
+  Step(20);
+  if (exitRequest != faNone && !choices.exitRequested && !ActionNotify(acBeforeExit)) {
+    exitRequest = faNone;
+  }
+  PerformRequest(exitRequest);
+  return result;
+}
+
+}  // namespace
+
+bool RunHandlingSteps(TFaultReporter& reporter, TFaultInfo& fault) {
+  TRaiseCapture* capture = CaptureOfThisThread();
+  if (capture != nullptr) {
+    capture->inspecting = true;
+  }
+  THandling handling(reporter, fault);
+  return handling.Run();
+}
+
+}  // namespace tessalo

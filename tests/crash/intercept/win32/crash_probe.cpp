@@ -1,0 +1,199 @@
+// A small program that meets one kind of failure with the reporter installed, as
+// Tessalo does. Run by the crash tests, which watch it from outside.
+//
+//   crash_probe <kind> <log file> [dialog=N] [filter=Class,handler] [loop=marker]
+//
+// It ends with exit code 0 when it goes on after the failure.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "base/errors.h"
+#include "crash/intercept/fault_classes.h"
+#include "crash/intercept/win32/fault_events.h"
+#include "crash/intercept/win32/faultlog_session.h"
+#include "crash/intercept/win32/message_box_dialogs.h"
+#include "crash/modules/win32/current_faultlog_options.h"
+#include "framework/application.h"
+
+using namespace tessalo;
+
+namespace {
+
+volatile int zero = 0;
+int* volatile nowhere = nullptr;
+
+// Kept out of line so that each failure has frames of its own in the report.
+__attribute__((noinline)) void ThrowInOutError() {
+  throw EInOutError(5);
+}
+
+__attribute__((noinline)) void WriteNowhere() {
+  *nowhere = 3;
+}
+
+__attribute__((noinline)) int Recurse(int depth) {
+  volatile char frame[48];
+  frame[0] = static_cast<char>(depth);
+  return Recurse(depth + 1) + frame[0];
+}
+
+// What an event handler of the framework does with an error that escapes it.
+template <typename Body>
+void AsEventHandler(Body body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    Application().HandleException(error);
+  } catch (...) {
+    Application().HandleException(std::runtime_error("Unknown exception"));
+  }
+}
+
+DWORD WINAPI FaultingThread(void*) {
+  *nowhere = 1;
+  return 0;
+}
+
+// Dialogs that fail themselves: a second fault inside the reporter.
+class TFailingDialogs : public TMessageBoxDialogs {
+ public:
+  TDialogChoices Show(uint8_t, const TDialogContext&) override {
+    *nowhere = 2;
+    return {};
+  }
+};
+
+void Configure(int argc, char** argv) {
+  TFaultModuleOptions& options = CurrentFaultlogOptions();
+  TOptionsUpdate update(options);
+  TFaultOptionsData& data = options.MutableData();
+  data.logFolder = argv[2];
+  data.mailMode = mmNone;
+  for (int i = 3; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.starts_with("dialog=")) {
+      data.dialogStyle = static_cast<uint8_t>(std::stoi(argument.substr(7)));
+    } else if (argument.starts_with("filter=")) {
+      const size_t comma = argument.find(',');
+      TFaultExceptionFilter filter;
+      filter.filterOn = true;
+      filter.classNameText = argument.substr(7, comma - 7);
+      filter.handlerChoice = static_cast<TFilterHandler>(std::stoi(argument.substr(comma + 1)));
+      filter.dialogChoice = fdDefaultStyle;
+      data.filters.Add(filter);
+      data.useFilters = true;
+    } else if (argument == "send") {
+      // A server that is not there: the send fails at once.
+      data.mailMode = mmSmtpServer;
+      data.smtpServer = "127.0.0.1";
+      data.smtpServerPort = 1;
+    } else if (argument == "freeze") {
+      data.freezeSeconds = 1;
+      data.freezeWatch = true;
+    } else if (argument.starts_with("loop")) {
+      data.crashLoopAction = faRestart;
+      data.crashLoopCount = 10;
+      data.crashLoopMinutes = 1;
+    }
+  }
+}
+
+// Each start of the crash-loop probe adds its command line to the marker file; the
+// restarted program finds two lines and stays calm.
+int StartsSoFar(const char* marker) {
+  FILE* file = std::fopen(marker, "a+");
+  if (file == nullptr) {
+    return 0;
+  }
+  std::fprintf(file, "%s\n", GetCommandLineA());
+  std::rewind(file);
+  int lines = 0;
+  for (int c; (c = std::fgetc(file)) != EOF;) {
+    lines += c == '\n';
+  }
+  std::fclose(file);
+  return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    return 2;
+  }
+  const std::string kind = argv[1];
+  std::unique_ptr<TReportDialogs> dialogs;
+  if (kind == "second-fault") {
+    dialogs = std::make_unique<TFailingDialogs>();
+  } else {
+    dialogs = std::make_unique<TMessageBoxDialogs>();
+  }
+  TFaultlogSession reporter(std::move(dialogs));
+  Configure(argc, argv);
+
+  if (kind == "throw" || kind == "second-fault") {
+    AsEventHandler([] { ThrowInOutError(); });
+  } else if (kind == "abort") {
+    AsEventHandler([] { throw EAbort(); });
+  } else if (kind == "catch-all-fault") {
+    AsEventHandler([] { WriteNowhere(); });
+  } else if (kind == "twice") {
+    AsEventHandler([] {
+      try {
+        ThrowInOutError();
+      } catch (const std::exception& error) {
+        Application().HandleException(error);
+        throw;
+      }
+    });
+  } else if (kind == "av-main") {
+    *nowhere = 4;
+  } else if (kind == "av-worker") {
+    HANDLE thread = CreateThread(nullptr, 0, FaultingThread, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    DWORD code = 0;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    return code == 1 ? 0 : 3;
+  } else if (kind == "overflow") {
+    return Recurse(0);
+  } else if (kind == "divide") {
+    return 10 / zero;
+  } else if (kind == "terminate") {
+    std::terminate();
+  } else if (kind == "uncaught") {
+    ThrowInOutError();
+  } else if (kind == "naming") {
+    const ULONG_PTR information[4] = {0x1000, 0, static_cast<ULONG_PTR>(-1), 0};
+    RaiseException(kThreadNamingCode, 0, 4, information);
+  } else if (kind == "freeze") {
+    // Two freezes with an answering spell between them: one report each.
+    HWND window = CreateWindowExA(0, "STATIC", "probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                  100, nullptr, nullptr, nullptr, nullptr);
+    for (int freeze = 0; freeze < 2; ++freeze) {
+      Sleep(3000);
+      const ULONGLONG answering = GetTickCount64();
+      while (GetTickCount64() - answering < 1500) {
+        Application().ProcessMessages();
+        Sleep(10);
+      }
+    }
+    DestroyWindow(window);
+  } else if (kind == "loop") {
+    if (StartsSoFar(argv[argc - 1] + 5) < 2) {
+      for (int i = 0; i < 10; ++i) {
+        AsEventHandler([] { ThrowInOutError(); });
+      }
+      return 4;  // the tenth exception should have restarted the program
+    }
+  } else {
+    return 2;
+  }
+  return 0;
+}
