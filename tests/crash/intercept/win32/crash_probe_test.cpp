@@ -94,7 +94,8 @@ TEST(CrashProbe, ThrowSiteLeadsTheStackOfAReportMadeAfterUnwinding) {
   ASSERT_NE(stack, std::string::npos);
   const size_t firstRow = text.find("|crash_probe.exe|", stack);
   ASSERT_NE(firstRow, std::string::npos);
-  EXPECT_NE(text.substr(firstRow, 80).find("ThrowInOutError"), std::string::npos)
+  EXPECT_NE(text.substr(firstRow, text.find('\n', firstRow) - firstRow).find("ThrowInOutError"),
+            std::string::npos)
       << text.substr(stack);
   EXPECT_NE(text.find("2.5 Type          : EInOutError"), std::string::npos);
 }
@@ -199,7 +200,8 @@ TEST(CrashProbe, CaughtExceptionsAreReportedAsHandledOnceEachWithTheirThrowStack
   const size_t stack = text.find("Call Stack Information", inOut);
   const size_t firstRow = text.find("|crash_probe.exe|", stack);
   ASSERT_NE(firstRow, std::string::npos) << text;
-  EXPECT_NE(text.substr(firstRow, 80).find("ThrowInOutError"), std::string::npos)
+  EXPECT_NE(text.substr(firstRow, text.find('\n', firstRow) - firstRow).find("ThrowInOutError"),
+            std::string::npos)
       << text.substr(stack);
   EXPECT_NE(text.find("ThrowRangeError", range), std::string::npos);
 }
