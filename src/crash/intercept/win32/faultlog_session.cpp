@@ -8,6 +8,7 @@
 #include "crash/intercept/win32/fault_entries.h"
 #include "crash/intercept/win32/fault_reporter.h"
 #include "crash/intercept/win32/freeze_watchdog.h"
+#include "crash/intercept/win32/handled_reports.h"
 #include "crash/intercept/win32/raise_capture.h"
 #include "crash/intercept/win32/threads_list.h"
 #include "crash/modules/win32/fault_modules_list.h"
@@ -45,6 +46,7 @@ TFaultlogSession::TFaultlogSession(std::unique_ptr<TReportDialogs> dialogs) {
         ReserveOverflowStack();
         InstallFaultEntries();
         InstallThreadHooks();
+        InstallHandledReports();
         reporter->SetActive(true);
         // The watchdog runs while the reporter is on and FreezeWatch is set.
         watchdog = new TFreezeWatchdog;
@@ -80,6 +82,7 @@ TFaultlogSession::~TFaultlogSession() {
         if (reporter != nullptr) {
           reporter->SetActive(false);
         }
+        RemoveHandledReports();
         RemoveThreadHooks();
         RemoveFaultEntries();
         RemoveRaiseCapture();

@@ -46,6 +46,10 @@ bool IsRethrow(const void* unwinderRecord) {
              static_cast<const char*>(unwinderRecord) + sizeof(_Unwind_Exception);
 }
 
+// The run-time's mark of its own exceptions; the last byte tells a primary exception (0)
+// from one that only refers to another (1).
+constexpr uint64_t kPrimaryGccClass = 0x474E5543432B2B00;  // "GNUCC++\0"
+
 void WINAPI FreeCapture(void* capture) {
   delete static_cast<TRaiseCapture*>(capture);
 }
@@ -77,11 +81,13 @@ LONG CALLBACK OnFirstChance(EXCEPTION_POINTERS* pointers) {
   const bool cppThrow = code == kGccThrowCode;
   // Hardware faults only; a stack overflow leaves no room to copy anything.
   const bool osFault = (code & 0xC0000000) == 0xC0000000 && code != kStackOverflowCode;
-  if (!cppThrow && !osFault) {
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
   TRaiseCapture* capture = CaptureOfThisThread();
   if (capture == nullptr || capture->inspecting) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  // Tells a handler that ends which kind of exception it took.
+  capture->lastCode = code;
+  if (!cppThrow && !osFault) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   const DWORD lastError = GetLastError();
@@ -104,6 +110,19 @@ LONG CALLBACK OnFirstChance(EXCEPTION_POINTERS* pointers) {
 }
 
 }  // namespace
+
+void* CaughtObjectOfThisThread() {
+  if (headerToObject <= 0) {
+    return nullptr;
+  }
+  const auto* globals = reinterpret_cast<const TExceptionGlobals*>(abi::__cxa_get_globals());
+  if (globals->caughtExceptions == nullptr) {
+    return nullptr;
+  }
+  char* object = const_cast<char*>(globals->caughtExceptions) + headerToObject;
+  const auto* unwinder = reinterpret_cast<const _Unwind_Exception*>(object) - 1;
+  return unwinder->exception_class == kPrimaryGccClass ? object : nullptr;
+}
 
 TRaiseCapture* CaptureOfThisThread() {
   if (captureSlot == FLS_OUT_OF_INDEXES) {

@@ -27,11 +27,17 @@ struct TRaiseCapture {
   bool dispatching = false;
   bool pumpingStopped = false;  // an exception came while this thread pumped messages
   bool inspecting = false;
+  bool endingCatch = false;  // a handled exception is being looked at as its handler ends
+  DWORD lastCode = 0;        // of the last exception of any kind raised in this thread
 };
 
 // The calling thread's record, made on first use and freed when the thread ends.
 // Null when the reporter is not installed or memory ran out.
 TRaiseCapture* CaptureOfThisThread();
+
+// The object thrown that the innermost handler of this thread is handling, when it is a
+// primary exception of the C++ run-time; null otherwise.
+void* CaughtObjectOfThisThread();
 
 // The first-chance handler that fills the records; both are idempotent.
 void InstallRaiseCapture();

@@ -17,6 +17,10 @@ using TCreateThread = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_ST
                                       DWORD, LPDWORD);
 using TResumeThread = DWORD(WINAPI*)(HANDLE);
 using TExitThread = void(WINAPI*)(DWORD);
+using TBeginThreadStart = unsigned(__stdcall*)(void*);
+using TBeginThread = uintptr_t(__cdecl*)(void*, unsigned, TBeginThreadStart, void*, unsigned,
+                                         unsigned*);
+using TEndThread = void(__cdecl*)(unsigned);
 
 SRWLOCK threadsLock = SRWLOCK_INIT;
 std::vector<TFaultThreadRecord>* threads = nullptr;
@@ -24,6 +28,12 @@ hooking::TImportPatches* patches = nullptr;
 void* realCreateThread = nullptr;
 void* realResumeThread = nullptr;
 void* realExitThread = nullptr;
+void* realBeginThread = nullptr;
+void* realEndThread = nullptr;
+
+// Where the C run-time the program was linked with lives: the classic one or the
+// universal one.
+const char* const kRuntimeLibraries[] = {"msvcrt.dll", "api-ms-win-crt-runtime-l1-1-0.dll"};
 
 struct TStartThunk {
   LPTHREAD_START_ROUTINE start;
@@ -100,24 +110,19 @@ void NoteStart(DWORD id) {
   });
 }
 
-HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize,
-                                 LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
-                                 LPDWORD threadId) {
-  const auto create = reinterpret_cast<TCreateThread>(realCreateThread);
+// Makes the thread through `create`(start, parameter, flags, id) always suspended, so
+// that it is known before it runs, and lets it run unless the caller asked otherwise.
+template <typename Create>
+HANDLE CreateRecorded(Create create, LPTHREAD_START_ROUTINE start, void* parameter, DWORD flags,
+                      DWORD& id) {
   auto* thunk = new (std::nothrow) TStartThunk{start, parameter};
   if (thunk == nullptr) {
-    return create(attributes, stackSize, start, parameter, flags, threadId);
+    return create(start, parameter, flags, id);
   }
-  DWORD id = 0;
-  // Always made suspended, so that it is known before it runs.
-  HANDLE thread =
-      create(attributes, stackSize, StartRecorded, thunk, flags | CREATE_SUSPENDED, &id);
+  HANDLE thread = create(StartRecorded, thunk, flags | CREATE_SUSPENDED, id);
   if (thread == nullptr) {
     delete thunk;
     return nullptr;
-  }
-  if (threadId != nullptr) {
-    *threadId = id;
   }
   TFaultThreadRecord record;
   record.id = id;
@@ -135,6 +140,50 @@ HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackS
   return thread;
 }
 
+HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize,
+                                 LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                                 LPDWORD threadId) {
+  const auto real = reinterpret_cast<TCreateThread>(realCreateThread);
+  DWORD id = 0;
+  HANDLE thread = CreateRecorded(
+      [&](LPTHREAD_START_ROUTINE routine, void* argument, DWORD createFlags, DWORD& made) {
+        return real(attributes, stackSize, routine, argument, createFlags, &made);
+      },
+      start, parameter, flags, id);
+  if (thread != nullptr && threadId != nullptr) {
+    *threadId = id;
+  }
+  return thread;
+}
+
+// The C run-time's thread start, which std::thread uses too: its start routine has the
+// same shape as CreateThread's.
+uintptr_t __cdecl HookedBeginThread(void* security, unsigned stackSize,
+                                    unsigned(__stdcall* start)(void*), void* parameter,
+                                    unsigned flags, unsigned* threadId) {
+  const auto real = reinterpret_cast<TBeginThread>(realBeginThread);
+  DWORD id = 0;
+  HANDLE thread = CreateRecorded(
+      [&](LPTHREAD_START_ROUTINE routine, void* argument, DWORD createFlags, DWORD& made) {
+        unsigned madeId = 0;
+        const uintptr_t handle =
+            real(security, stackSize, reinterpret_cast<TBeginThreadStart>(routine), argument,
+                 createFlags, &madeId);
+        made = madeId;
+        return reinterpret_cast<HANDLE>(handle);
+      },
+      reinterpret_cast<LPTHREAD_START_ROUTINE>(start), parameter, flags, id);
+  if (thread != nullptr && threadId != nullptr) {
+    *threadId = id;
+  }
+  return reinterpret_cast<uintptr_t>(thread);
+}
+
+void __cdecl HookedEndThread(unsigned code) {
+  RemoveRecord(GetCurrentThreadId());
+  reinterpret_cast<TEndThread>(realEndThread)(code);
+}
+
 DWORD WINAPI HookedResumeThread(HANDLE thread) {
   NoteStart(GetThreadId(thread));
   return reinterpret_cast<TResumeThread>(realResumeThread)(thread);
@@ -145,10 +194,10 @@ void WINAPI HookedExitThread(DWORD code) {
   reinterpret_cast<TExitThread>(realExitThread)(code);
 }
 
-void Redirect(const char* name, void*& real, void* replacement) {
+void Redirect(const char* library, const char* name, void*& real, void* replacement) {
   static const std::string program[] = {""};
   try {
-    patches->Hook(program, "kernel32.dll", true, real, replacement, name);
+    patches->Hook(program, library, true, real, replacement, name);
   } catch (const std::exception& error) {
     OutputDebugStringA(error.what());
   }
@@ -179,10 +228,21 @@ void InstallThreadHooks() {
   threads->push_back(std::move(main));
   ReleaseSRWLockExclusive(&threadsLock);
   patches = new hooking::TImportPatches;
-  Redirect("ResumeThread", realResumeThread, reinterpret_cast<void*>(HookedResumeThread));
-  Redirect("ExitThread", realExitThread, reinterpret_cast<void*>(HookedExitThread));
-  if (realResumeThread != nullptr) {
-    Redirect("CreateThread", realCreateThread, reinterpret_cast<void*>(HookedCreateThread));
+  Redirect("kernel32.dll", "ResumeThread", realResumeThread,
+           reinterpret_cast<void*>(HookedResumeThread));
+  Redirect("kernel32.dll", "ExitThread", realExitThread, reinterpret_cast<void*>(HookedExitThread));
+  if (realResumeThread == nullptr) {
+    return;
+  }
+  Redirect("kernel32.dll", "CreateThread", realCreateThread,
+           reinterpret_cast<void*>(HookedCreateThread));
+  for (const char* library : kRuntimeLibraries) {
+    if (GetModuleHandleA(library) == nullptr) {
+      continue;
+    }
+    Redirect(library, "_endthreadex", realEndThread, reinterpret_cast<void*>(HookedEndThread));
+    Redirect(library, "_beginthreadex", realBeginThread,
+             reinterpret_cast<void*>(HookedBeginThread));
   }
 }
 

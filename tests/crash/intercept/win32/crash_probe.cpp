@@ -2,16 +2,19 @@
 // Tessalo does. Run by the crash tests, which watch it from outside.
 //
 //   crash_probe <kind> <log file> [dialog=N] [filter=Class,handler] [loop=marker]
+//               [handled] [suspend=other|rtl|rtl-keep]
 //
 // It ends with exit code 0 when it goes on after the failure.
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "base/errors.h"
 #include "crash/intercept/fault_classes.h"
@@ -60,6 +63,100 @@ DWORD WINAPI FaultingThread(void*) {
   return 0;
 }
 
+__attribute__((noinline)) void ThrowRangeError() {
+  throw std::out_of_range("index past the end");
+}
+
+// Exceptions the program catches itself; the exit code is the number of handled-exception
+// events that came.
+int CatchOwnExceptions() {
+  int events = 0;
+  FaultlogProcedures().handledExceptionNotify = [&events](const TFaultExceptionRecord&, bool&) {
+    ++events;
+  };
+  // The same class from the same place twice: reported once.
+  for (int i = 0; i < 2; ++i) {
+    try {
+      ThrowInOutError();
+    } catch (const std::exception&) {
+    }
+  }
+  // A rethrow is reported where it is caught at last, not where it passed through.
+  try {
+    try {
+      ThrowRangeError();
+    } catch (const std::out_of_range&) {
+      throw;
+    }
+  } catch (const std::exception&) {
+  }
+  try {
+    const ULONG_PTR information[4] = {0x1000, 0, static_cast<ULONG_PTR>(-1), 0};
+    RaiseException(kThreadNamingCode, 0, 4, information);
+  } catch (...) {
+  }
+  FaultlogProcedures() = {};
+  return events;
+}
+
+// A thread that counts while it is let run.
+std::atomic<int> counted{0};
+std::atomic<bool> counting{true};
+
+DWORD WINAPI CountingThread(void*) {
+  while (counting) {
+    ++counted;
+    Sleep(1);
+  }
+  return 0;
+}
+
+bool CountStandsStill() {
+  const int before = counted;
+  Sleep(300);
+  return counted == before;
+}
+
+// The thread that counts is watched while the report is handled (from the event, which
+// runs in the raising thread) and after it: 0 when it stood still and then went on,
+// 6 when it went on during the report, 7 when it never went on again.
+int WatchSuspension(bool raiseInWorker) {
+  int result = 6;
+  FaultlogProcedures().exceptionNotify = [&result](const TFaultExceptionRecord&, bool&) {
+    result = CountStandsStill() ? 0 : 6;
+  };
+  if (raiseInWorker) {
+    // The main thread counts; another thread meets the exception.
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void*) -> DWORD {
+          AsEventHandler([] { ThrowInOutError(); });
+          counting = false;
+          return 0;
+        },
+        nullptr, 0, nullptr);
+    while (counting) {
+      ++counted;
+      Sleep(1);
+    }
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    // The main thread was let go when it counted on after the report.
+  } else {
+    HANDLE thread = CreateThread(nullptr, 0, CountingThread, nullptr, 0, nullptr);
+    Sleep(50);
+    AsEventHandler([] { ThrowInOutError(); });
+    if (result == 0 && CountStandsStill()) {
+      result = 7;
+    }
+    counting = false;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+  FaultlogProcedures() = {};
+  return result;
+}
+
 // Dialogs that fail themselves: a second fault inside the reporter.
 class TFailingDialogs : public TMessageBoxDialogs {
  public:
@@ -96,6 +193,18 @@ void Configure(int argc, char** argv) {
     } else if (argument == "freeze") {
       data.freezeSeconds = 1;
       data.freezeWatch = true;
+    } else if (argument == "handled") {
+      data.handlingFlags |= handling_flags::kReportHandled;
+    } else if (argument.starts_with("suspend=")) {
+      const std::string which = argument.substr(8);
+      data.handlingFlags &=
+          ~(handling_flags::kSuspendRtlThreads | handling_flags::kSuspendOtherThreads |
+            handling_flags::kKeepMainRunning);
+      data.handlingFlags |= which == "other" ? handling_flags::kSuspendOtherThreads
+                                             : handling_flags::kSuspendRtlThreads;
+      if (which == "rtl-keep") {
+        data.handlingFlags |= handling_flags::kKeepMainRunning;
+      }
     } else if (argument.starts_with("loop")) {
       data.crashLoopAction = faRestart;
       data.crashLoopCount = 10;
@@ -161,6 +270,19 @@ int main(int argc, char** argv) {
     GetExitCodeThread(thread, &code);
     CloseHandle(thread);
     return code == 1 ? 0 : 3;
+  } else if (kind == "crt-thread") {
+    // Through the C run-time, as std::thread starts its threads.
+    std::thread thread([] {
+      SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+      *nowhere = 1;
+    });
+    thread.join();
+  } else if (kind == "handled") {
+    return CatchOwnExceptions();
+  } else if (kind == "suspend-main") {
+    return WatchSuspension(false);
+  } else if (kind == "suspend-worker") {
+    return WatchSuspension(true);
   } else if (kind == "overflow") {
     return Recurse(0);
   } else if (kind == "divide") {

@@ -94,7 +94,8 @@ TEST(CrashProbe, ThrowSiteLeadsTheStackOfAReportMadeAfterUnwinding) {
   ASSERT_NE(stack, std::string::npos);
   const size_t firstRow = text.find("|crash_probe.exe|", stack);
   ASSERT_NE(firstRow, std::string::npos);
-  EXPECT_NE(text.substr(firstRow, 80).find("ThrowInOutError"), std::string::npos)
+  EXPECT_NE(text.substr(firstRow, text.find('\n', firstRow) - firstRow).find("ThrowInOutError"),
+            std::string::npos)
       << text.substr(stack);
   EXPECT_NE(text.find("2.5 Type          : EInOutError"), std::string::npos);
 }
@@ -181,6 +182,78 @@ TEST(CrashProbe, TenthExceptionWithinAMinuteRestartsWithTheSameCommandLine) {
   EXPECT_EQ(starts[0], starts[1]);
   EXPECT_EQ(ReportsInLog(log), 10);
 }
+
+TEST(CrashProbe, CaughtExceptionsAreReportedAsHandledOnceEachWithTheirThrowStack) {
+  const std::string log = FreshLogName("handled");
+  const ProbeRun run = RunProbe("handled \"" + log + "\" dialog=0 handled");
+  ASSERT_TRUE(run.ended);
+  // The exit code counts the handled-exception events: the repeated throw from one place
+  // once, the rethrown one once where it was caught at last, the thread naming never.
+  EXPECT_EQ(run.exitCode, 2u);
+  std::string text;
+  ASSERT_EQ(ReportsInLog(log, &text), 2) << text;
+  const size_t inOut = text.find("2.5 Type          : EInOutError");
+  const size_t range = text.find("2.5 Type          : std::out_of_range");
+  ASSERT_NE(inOut, std::string::npos) << text;
+  ASSERT_NE(range, std::string::npos) << text;
+  // The handler has ended by now; the stack is the one of the throw.
+  const size_t stack = text.find("Call Stack Information", inOut);
+  const size_t firstRow = text.find("|crash_probe.exe|", stack);
+  ASSERT_NE(firstRow, std::string::npos) << text;
+  EXPECT_NE(text.substr(firstRow, text.find('\n', firstRow) - firstRow).find("ThrowInOutError"),
+            std::string::npos)
+      << text.substr(stack);
+  EXPECT_NE(text.find("ThrowRangeError", range), std::string::npos);
+}
+
+TEST(CrashProbe, CaughtExceptionsAreNotReportedWhenHandledReportsAreOff) {
+  const std::string log = FreshLogName("not_handled");
+  const ProbeRun run = RunProbe("handled \"" + log + "\" dialog=0");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(ReportsInLog(log), 0);
+}
+
+TEST(CrashProbe, RunTimeThreadIsListedWithItsCreationStackAndPriority) {
+  const std::string log = FreshLogName("crt_thread");
+  const ProbeRun run = RunProbe("crt-thread \"" + log + "\" dialog=0");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u) << "the faulting thread ends, the program goes on";
+  std::string text;
+  ASSERT_EQ(ReportsInLog(log, &text), 1);
+  const size_t exceptionThread = text.find("*Exception Thread: ID=");
+  ASSERT_NE(exceptionThread, std::string::npos) << text;
+  // The priority the thread gave itself, read from the system.
+  EXPECT_EQ(text.find("; Priority=-1;", exceptionThread), text.find("; Priority=", exceptionThread))
+      << text.substr(exceptionThread, 200);
+  const size_t creation = text.find("Calling Thread: ID=", exceptionThread);
+  ASSERT_NE(creation, std::string::npos) << text;
+  EXPECT_NE(text.find("|main ", creation), std::string::npos) << text;
+}
+
+struct SuspensionCase {
+  const char* kind;
+  const char* flags;
+  DWORD exitCode;  // 0: the watched thread stood still during the report and went on after
+};
+
+class ThreadSuspension : public ::testing::TestWithParam<SuspensionCase> {};
+
+TEST_P(ThreadSuspension, WatchedThreadStandsStillOnlyWhenTheOptionsSaySo) {
+  const SuspensionCase& c = GetParam();
+  const std::string log = FreshLogName(c.kind);
+  const ProbeRun run = RunProbe(std::string(c.kind) + " \"" + log + "\" dialog=0 " + c.flags);
+  ASSERT_TRUE(run.ended) << "a thread was not resumed";
+  EXPECT_EQ(run.exitCode, c.exitCode);
+  EXPECT_EQ(ReportsInLog(log), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ThreadSuspension,
+                         ::testing::Values(SuspensionCase{"suspend-main", "suspend=other", 0},
+                                           SuspensionCase{"suspend-main", "suspend=rtl", 6},
+                                           SuspensionCase{"suspend-worker", "suspend=rtl", 0},
+                                           SuspensionCase{"suspend-worker", "suspend=rtl-keep",
+                                                          6}));
 
 }  // namespace
 }  // namespace tessalo::testing
