@@ -24,7 +24,12 @@ TBoundaryComparison CompareBoundaries(std::span<const uint8_t> section, uint64_t
   TBoundaryComparison result;
   const uint64_t sectionEnd = sectionAddress + section.size();
   uint64_t position = sectionAddress;
+  bool absorbed = false;
   for (const TListedInstruction& listed : listing.instructions) {
+    if (absorbed && listed.address + listed.length <= position) {
+      continue;  // inside an instruction that took a lone REX byte as its prefix
+    }
+    absorbed = false;
     if (listed.address < sectionAddress || listed.address + listed.length > sectionEnd) {
       result.mismatches.push_back("objdump lists " + Hex(listed.address) + " outside the section");
       continue;
@@ -42,6 +47,13 @@ TBoundaryComparison CompareBoundaries(std::span<const uint8_t> section, uint64_t
     const auto decoded =
         InstructionLength(section.subspan(position - sectionAddress, limit - position), mode);
     ++result.instructionsCompared;
+    if (listed.loneRex && decoded.decoded && decoded.length > listed.length) {
+      // objdump cuts a REX byte that is followed by another prefix off the instruction;
+      // the processor runs them as one. It must still end on objdump's next boundary.
+      position += decoded.length;
+      absorbed = true;
+      continue;
+    }
     if (listed.undecodable) {
       if (decoded.decoded) {
         result.mismatches.push_back("decoder finds " + std::to_string(decoded.length) +

@@ -66,5 +66,26 @@ TEST(BoundaryComparisonTest, ReportsADifferentBoundary) {
   EXPECT_FALSE(result.mismatches.empty());
 }
 
+// A REX byte that objdump shows alone, before another prefix, is part of the next
+// instruction; the instruction must still end where objdump's next one begins.
+TEST(BoundaryComparisonTest, LoneRexJoinsTheNextInstructionOnlyUpToABoundary) {
+  // 40 4A 26 40 01 00: two ignored REX bytes, then es rex add %eax,(%rax).
+  const std::vector<uint8_t> text = {0x40, 0x4A, 0x26, 0x40, 0x01, 0x00, 0x90};
+  struct TCase {
+    uint64_t lastBoundary;
+    bool agrees;
+  };
+  for (const TCase& c : {TCase{0x1006, true}, TCase{0x1005, false}}) {
+    TObjdumpListing listing;
+    listing.symbolStarts = {0x1000};
+    listing.instructions = {{0x1000, 1, true, "40 rex", true},
+                            {0x1001, 1, true, "4a rex.WX", true},
+                            {0x1002, c.lastBoundary - 0x1002, false, "26 40 01 00", false},
+                            {c.lastBoundary, 0x1007 - c.lastBoundary, false, "..", false}};
+    const TBoundaryComparison result = CompareBoundaries(text, 0x1000, listing, TCodeMode::Bits64);
+    EXPECT_EQ(result.mismatches.empty(), c.agrees) << c.lastBoundary;
+  }
+}
+
 }  // namespace
 }  // namespace tessalo::hooking

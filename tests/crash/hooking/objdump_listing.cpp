@@ -52,6 +52,7 @@ bool ParseInstruction(std::string_view line, TListedInstruction& out) {
   // A REX byte that objdump shows on its own belongs to an instruction that is cut off.
   const bool loneRex =
       mnemonic.rfind("rex", 0) == 0 && mnemonic.find_first_of(" ,") == std::string_view::npos;
+  out.loneRex = loneRex;
   out.undecodable = mnemonic.find("(bad)") != std::string_view::npos ||
                     mnemonic.rfind(".byte", 0) == 0 || loneRex;
   out.text = std::string(bytes) + " " + std::string(mnemonic);

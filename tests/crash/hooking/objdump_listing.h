@@ -12,6 +12,8 @@ struct TListedInstruction {
   size_t length = 0;
   bool undecodable = false;  // "(bad)" or a ".byte" line: no instruction there
   std::string text;          // the bytes and the mnemonic, for messages
+  // A REX byte shown on its own: the processor ignores it as a prefix of what follows.
+  bool loneRex = false;
 };
 
 struct TObjdumpListing {

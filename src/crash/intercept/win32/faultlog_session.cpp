@@ -88,6 +88,7 @@ TFaultlogSession::~TFaultlogSession() {
         RemoveRaiseCapture();
         TFaultReporter::SetInstance(nullptr);
         delete reporter;
+        FaultModules().Clear();
       },
       nullptr);
 }

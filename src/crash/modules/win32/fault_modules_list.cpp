@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "crash/debuginfo/embedded/embedded_format.h"
 #include "crash/debuginfo/embedded/win32/fldata_resource.h"
@@ -278,9 +279,18 @@ std::unique_ptr<TDbgDebugInfoSource> TFaultModulesList::OpenExternalSource(
   return CreateExternalDebugSource(view);
 }
 
+void TFaultModulesList::Clear() {
+  TLock lock(lock_);
+  std::vector<std::unique_ptr<TFaultModuleInfo>>().swap(modules_);
+  std::vector<std::unique_ptr<TFaultModuleInfo>>().swap(retired_);
+  std::vector<TPasswordRequest>().swap(passwordRequests_);
+}
+
 TFaultModulesList& FaultModules() {
-  // Never destroyed: a report may be made while the program ends.
-  static auto* registry = new TFaultModulesList;
+  // Never destroyed, as a report may be made while the program ends; and not on the
+  // heap, where leak detection would count it.
+  alignas(TFaultModulesList) static unsigned char storage[sizeof(TFaultModulesList)];
+  static TFaultModulesList* registry = new (storage) TFaultModulesList;
   return *registry;
 }
 

@@ -48,6 +48,10 @@ class TFaultModulesList : public TModuleDirectory {
   // Handlers asked for the password of another module's protected debug names.
   void AddPasswordRequest(TPasswordRequest request);
 
+  // Frees every entry when the reporter ends, so that leak detection counts none of
+  // them; a later lookup enters the modules again.
+  void Clear();
+
  private:
   TFaultModuleInfo* FindLoaded(uint64_t handle);
   void Complete(TFaultModuleInfo& info, HMODULE module);

@@ -252,8 +252,10 @@ TEST_F(ExeDebugData, EveryRoutineAnswersAsAddr2lineDoes) {
       expected = "no line";
     } else if (frame.file.rfind("hidden:", 0) == 0) {
       ++hidden;
-      matches = location && location->detail == TEmbeddedDetail::Module &&
-                location->unitFile.empty() && location->line == 0;
+      // As below, code whose routine addr2line does not know need not be in the container.
+      matches = (!location && frame.function == "??") ||
+                (location && location->detail == TEmbeddedDetail::Module &&
+                 location->unitFile.empty() && location->line == 0);
       expected = "module only";
     } else {
       ++known;

@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
     WritePastTheEnd();
   } else if (mode == "leak") {
     kept = new char[40];
+  } else if (mode == "none") {
+    kept = new char[40];
+    delete[] kept;
   } else {
     return 2;
   }

@@ -69,12 +69,18 @@ TEST(ReportedLeaks, LeakAtTheEndIsReportedAfterTheProgramsReporterHasGone) {
   const TRun run = RunProbe("leak");
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_NE(run.log.find("EMemoryLeak"), std::string::npos) << run.log;
-  // The program's own leak, at its place in main. (The reporter's own state, which it
-  // keeps to the end, is still reported beside it.)
+  // The program's own leak alone, at its place in main: nothing the reporter keeps.
+  EXPECT_EQ(run.log.find("Memory Leak: Type="), run.log.rfind("Memory Leak: Type=")) << run.log;
   const size_t row = run.log.find("|reported_leak_probe.cpp|");
   ASSERT_NE(row, std::string::npos) << run.log;
   const size_t lineEnd = run.log.find('\n', row);
   EXPECT_NE(run.log.substr(row, lineEnd - row).find("|main "), std::string::npos) << run.log;
+}
+
+TEST(ReportedLeaks, ProgramWithoutLeaksGetsNoReportThoughTheReporterKeptItsState) {
+  const TRun run = RunProbe("none");
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.log.find("EMemoryLeak"), std::string::npos) << run.log;
 }
 
 }  // namespace
