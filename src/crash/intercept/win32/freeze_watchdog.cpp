@@ -5,6 +5,7 @@
 
 #include "crash/intercept/fault_classes.h"
 #include "crash/intercept/win32/fault_reporter.h"
+#include "crash/intercept/win32/process_windows.h"
 #include "crash/modules/win32/current_faultlog_options.h"
 #include "crash/stack/stack_walk.h"
 #include "crash/stack/win32/thread_stacks.h"
@@ -15,21 +16,6 @@ namespace {
 constexpr DWORD kStepMilliseconds = 50;
 constexpr DWORD kRestSteps = 6;
 constexpr int kFrozenTextIndex = 156;
-
-HWND MainWindowOfThread(DWORD threadId) {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      threadId,
-      [](HWND window, LPARAM context) -> BOOL {
-        if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr) {
-          *reinterpret_cast<HWND*>(context) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
 
 int FreezeMilliseconds() {
   const TFaultOptionsData& options = CurrentFaultlogOptions().Data();

@@ -13,6 +13,7 @@
 #include "crash/intercept/win32/fault_events.h"
 #include "crash/intercept/win32/fault_reporter.h"
 #include "crash/intercept/win32/process_actions.h"
+#include "crash/intercept/win32/process_windows.h"
 #include "crash/intercept/win32/raise_capture.h"
 #include "crash/intercept/win32/report_delivery.h"
 #include "crash/intercept/win32/sending_files.h"
@@ -114,27 +115,6 @@ class TSuspendedThreads {
   std::vector<HANDLE> threads_;
 };
 
-HWND MainWindowOf(uint32_t threadId) {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      threadId,
-      [](HWND window, LPARAM context) -> BOOL {
-        if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr) {
-          *reinterpret_cast<HWND*>(context) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-std::string ComputerName() {
-  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = sizeof name;
-  return GetComputerNameA(name, &size) ? name : "";
-}
-
 void Publish(const char* name, const std::string& value) {
   SetEnvironmentVariableA(name, value.c_str());
 }
@@ -151,6 +131,7 @@ class THandling {
   void Fire(const std::function<void()>& procedure) { reporter_.RunInWaitingThread(procedure); }
   bool ActionNotify(int action);
   TDialogChoices ShowDialogs(uint8_t style);
+  std::filesystem::path LogPath() const;
   void SaveLog(const std::string& report, bool duplicate);
   bool Send(const std::string& report, const std::string& screenshotPath,
             const TReportInput& input);
@@ -213,9 +194,13 @@ TDialogChoices THandling::ShowDialogs(uint8_t style) {
   return choices;
 }
 
+// Empty when no folder for the log can be written.
+std::filesystem::path THandling::LogPath() const {
+  return ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+}
+
 void THandling::SaveLog(const std::string& report, bool duplicate) {
-  const std::filesystem::path path =
-      ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+  const std::filesystem::path path = LogPath();
   if (path.empty()) {
     reporter_.Warning(eeLogError, "[Log] The log file cannot be written.");
     return;
@@ -245,8 +230,7 @@ void THandling::SaveLog(const std::string& report, bool duplicate) {
 
 bool THandling::Send(const std::string& report, const std::string& screenshotPath,
                      const TReportInput& input) {
-  const std::filesystem::path logPath =
-      ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+  const std::filesystem::path logPath = LogPath();
   const auto addFiles = [this](std::vector<std::string>& files) {
     Fire([&] { FireAttachedFilesRequest(record_, files); });
   };
@@ -465,8 +449,7 @@ bool THandling::Run() {
   Step(9);
   bool duplicate = false;
   if ((options_.reportParts & report_parts::kNoDuplicates) != 0) {
-    const std::filesystem::path path =
-        ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
+    const std::filesystem::path path = LogPath();
     if (!path.empty()) {
       TLogFile log(path, false);
       duplicate = log.CountDuplicate(input.facts.exceptionId, options_.texts[52]);
@@ -498,7 +481,7 @@ bool THandling::Run() {
   // 10: the program's window to the front, then the notification.
   Step(10);
   if (style != dsNone) {
-    if (HWND window = MainWindowOf(reporter_.MainThreadId())) {
+    if (HWND window = MainWindowOfThread(reporter_.MainThreadId())) {
       if (IsIconic(window)) {
         ShowWindowAsync(window, SW_RESTORE);
       }

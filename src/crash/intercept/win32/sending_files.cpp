@@ -7,6 +7,7 @@
 
 #include "crash/delivery/codecs/report_archives.h"
 #include "crash/intercept/attachment_names.h"
+#include "crash/intercept/win32/process_windows.h"
 #include "crash/logfile/log_file.h"
 #include "crash/logfile/log_location.h"
 
@@ -28,12 +29,6 @@ std::string TimeStamp() {
   std::snprintf(text, sizeof text, "%04u%02u%02u%02u%02u%02u", now.wYear, now.wMonth, now.wDay,
                 now.wHour, now.wMinute, now.wSecond);
   return text;
-}
-
-std::string ComputerName() {
-  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-  DWORD size = sizeof name;
-  return GetComputerNameA(name, &size) ? name : "";
 }
 
 bool WriteText(const std::filesystem::path& path, const std::string& text) {
