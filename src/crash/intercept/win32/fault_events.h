@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "crash/intercept/event_lines.h"
+
 namespace tessalo {
 
 // The record handed to every receiver, also across modules: fields in this order.
@@ -40,7 +42,18 @@ enum TFaultActionCode : int {
   acBeforeExit = 8,
 };
 
-using TNameValues = std::vector<std::pair<std::string, std::string>>;
+// A list as it crosses to another module's export: the receiver reads and replaces the
+// lines through the owner's routines, so no memory changes hands between the modules'
+// heaps. Lines are joined by CR LF; name=value lines for custom data and web fields.
+struct TFaultlogTextList {
+  void* owner;
+  // The current lines; valid until the list is changed.
+  const char*(__cdecl* text)(TFaultlogTextList* list);
+  void(__cdecl* setText)(TFaultlogTextList* list, const char* text);
+};
+
+// A password travels across modules in a buffer of this size, zero-terminated.
+inline constexpr size_t kPasswordBufferSize = 256;
 
 // A reporter component: override what it wants to hear.
 class TFaultlogReceiver {
@@ -57,6 +70,9 @@ class TFaultlogReceiver {
                                     std::vector<std::string>& /*files*/) {}
   virtual void CustomWebFieldsRequest(const TFaultExceptionRecord&, TNameValues& /*fields*/) {}
   virtual void CustomButtonClick(const TFaultExceptionRecord&, bool& /*close*/) {}
+  // `record` is null when no exception is being handled.
+  virtual void PasswordRequest(const TFaultExceptionRecord* /*record*/, std::string& /*password*/) {
+  }
 };
 
 void RegisterFaultlogReceiver(TFaultlogReceiver* receiver);
@@ -72,6 +88,7 @@ struct TFaultlogProcedures {
   std::function<void(const TFaultExceptionRecord&, std::vector<std::string>&)> attachedFilesRequest;
   std::function<void(const TFaultExceptionRecord&, TNameValues&)> customWebFieldsRequest;
   std::function<void(const TFaultExceptionRecord&, bool&)> customButtonClick;
+  std::function<void(const TFaultExceptionRecord*, std::string&)> passwordRequest;
 };
 TFaultlogProcedures& FaultlogProcedures();
 
@@ -82,8 +99,12 @@ void FireActionNotify(HMODULE otherModule, const TFaultExceptionRecord& record, 
                       bool& execute);
 void FireErrorNotify(HMODULE otherModule, const TFaultExceptionRecord& record, int action,
                      bool& retry);
-void FireCustomDataRequest(const TFaultExceptionRecord& record, TNameValues& data);
-void FireAttachedFilesRequest(const TFaultExceptionRecord& record, std::vector<std::string>& files);
+void FireCustomDataRequest(HMODULE otherModule, const TFaultExceptionRecord& record,
+                           TNameValues& data);
+void FireAttachedFilesRequest(HMODULE otherModule, const TFaultExceptionRecord& record,
+                              std::vector<std::string>& files);
+void FireCustomWebFieldsRequest(HMODULE otherModule, const TFaultExceptionRecord& record,
+                                TNameValues& fields);
 void FireCustomButtonClick(HMODULE otherModule, const TFaultExceptionRecord& record, bool& close);
 
 // Only this module's receivers and procedure: what the exports deliver.
@@ -91,5 +112,11 @@ void DeliverExceptionNotify(const TFaultExceptionRecord& record, bool handled, b
 void DeliverActionNotify(const TFaultExceptionRecord& record, int action, bool& execute);
 void DeliverErrorNotify(const TFaultExceptionRecord& record, int action, bool& retry);
 void DeliverCustomButtonClick(const TFaultExceptionRecord& record, bool& close);
+void DeliverCustomDataRequest(const TFaultExceptionRecord& record, TNameValues& data);
+void DeliverAttachedFilesRequest(const TFaultExceptionRecord& record,
+                                 std::vector<std::string>& files);
+void DeliverCustomWebFieldsRequest(const TFaultExceptionRecord& record, TNameValues& fields);
+// At most 255 characters come back.
+void DeliverPasswordRequest(const TFaultExceptionRecord* record, std::string& password);
 
 }  // namespace tessalo

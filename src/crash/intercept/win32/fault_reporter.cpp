@@ -73,6 +73,9 @@ TFaultReporter::TFaultReporter(std::unique_ptr<TReportDialogs> dialogs)
 }
 
 TFaultReporter::~TFaultReporter() {
+  if (sendThread_ != nullptr) {
+    CloseHandle(sendThread_);
+  }
   if (mainThread_ != nullptr) {
     CloseHandle(mainThread_);
   }
@@ -140,6 +143,9 @@ bool TFaultReporter::Dispatch(TFaultInfo& fault) {
   bool result = true;
   {
     hooking::TCriticalSectionLock lock(dispatchLock_);
+    // A background send finishes its handling before the next one starts; one that does
+    // not end within the bound no longer holds the program's exceptions back.
+    WaitForBackgroundSend(kBackgroundSendWaitMilliseconds);
     if (capture != nullptr) {
       capture->dispatching = true;
       capture->pumpingStopped = false;
@@ -232,6 +238,95 @@ void TFaultReporter::WaitForWorker(HANDLE worker, bool pump) {
   if (quitSeen) {
     PostQuitMessage(0);
   }
+}
+
+namespace {
+
+struct TSendJob {
+  TFaultReporter* reporter;
+  std::function<void()> work;
+};
+
+}  // namespace
+
+DWORD WINAPI TFaultReporter::SendThreadMain(void* parameter) {
+  std::unique_ptr<TSendJob> job(static_cast<TSendJob*>(parameter));
+  try {
+    job->work();
+  } catch (const std::exception& error) {
+    ReportInternalError({std::to_string(job->reporter->Progress().load()), 0,
+                         job->reporter->CurrentClass(), "std::exception", error.what()});
+  } catch (...) {
+    ReportInternalError({std::to_string(job->reporter->Progress().load()), 0,
+                         job->reporter->CurrentClass(), "", kGeneralInternalError});
+  }
+  job->work = nullptr;  // the handling's state goes while this thread is still excluded
+  // A later thread may get this id: its exceptions are the program's again.
+  job->reporter->IncludeThread(GetCurrentThreadId());
+  return 0;
+}
+
+bool TFaultReporter::StartBackgroundSend(std::function<void()> work) {
+  hooking::TCriticalSectionLock lock(sendLock_);
+  if (sendThread_ != nullptr) {
+    if (WaitForSingleObject(sendThread_, 0) != WAIT_OBJECT_0) {
+      return false;
+    }
+    CloseHandle(sendThread_);
+    sendThread_ = nullptr;
+  }
+  auto job = std::make_unique<TSendJob>(TSendJob{this, std::move(work)});
+  DWORD threadId = 0;
+  HANDLE thread = CreateThread(nullptr, 0, SendThreadMain, job.get(), CREATE_SUSPENDED, &threadId);
+  if (thread == nullptr) {
+    return false;
+  }
+  job.release();
+  ExcludeThread(threadId);
+  SetThreadPriority(thread, THREAD_PRIORITY_HIGHEST);
+  sendThread_ = thread;
+  sendThreadId_ = threadId;
+  ResumeThread(thread);
+  return true;
+}
+
+bool TFaultReporter::WaitForBackgroundSend(DWORD milliseconds) {
+  HANDLE thread = nullptr;
+  {
+    hooking::TCriticalSectionLock lock(sendLock_);
+    if (sendThread_ == nullptr) {
+      return true;
+    }
+    if (sendThreadId_ == GetCurrentThreadId()) {
+      return false;  // the send itself: it cannot wait for its own end
+    }
+    thread = sendThread_;
+  }
+  const ULONGLONG until = GetTickCount64() + milliseconds;
+  bool ended = false;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    const DWORD left = now < until ? static_cast<DWORD>(until - now) : 0;
+    const DWORD waited = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
+    if (waited == WAIT_OBJECT_0 + 1) {
+      // The send's windows may ask this thread's windows something.
+      MSG sent;
+      PeekMessageA(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      continue;
+    }
+    ended = waited == WAIT_OBJECT_0;
+    break;
+  }
+  if (!ended) {
+    return false;
+  }
+  hooking::TCriticalSectionLock lock(sendLock_);
+  if (sendThread_ == thread) {
+    CloseHandle(sendThread_);
+    sendThread_ = nullptr;
+    sendThreadId_ = 0;
+  }
+  return true;
 }
 
 void TFaultReporter::RunPosted() {

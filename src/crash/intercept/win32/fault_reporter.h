@@ -58,6 +58,14 @@ class TFaultReporter {
   // Runs `procedure` in the thread that waits for the current dispatch.
   void RunInWaitingThread(const std::function<void()>& procedure);
 
+  // Sending in the background: `work` runs in a thread of its own at the highest
+  // priority while the handling ends. One at a time: false when none could be started,
+  // or one still runs.
+  bool StartBackgroundSend(std::function<void()> work);
+  // Waits at most `milliseconds` for a background send to end, answering messages sent
+  // to this thread meanwhile; true when none runs any more.
+  bool WaitForBackgroundSend(DWORD milliseconds);
+
   // "[WARNING] …" on the debugger output; kept as the last warning.
   void Warning(TFaultlogErrorCode code, const std::string& message);
   std::string LastWarning() const;
@@ -80,6 +88,7 @@ class TFaultReporter {
   void WaitForWorker(HANDLE worker, bool pump);
   void RunPosted();
   bool PumpMessages();
+  static DWORD WINAPI SendThreadMain(void* parameter);
 
   std::atomic<bool> active_{false};
   std::unique_ptr<TReportDialogs> dialogs_;
@@ -101,6 +110,14 @@ class TFaultReporter {
   // The posting slot: the worker leaves a procedure here for the waiting thread.
   std::atomic<const std::function<void()>*> posted_{nullptr};
   std::atomic<DWORD> waitingThread_{0};
+  // The background send, while one runs.
+  hooking::TCriticalSection sendLock_;
+  HANDLE sendThread_ = nullptr;
+  DWORD sendThreadId_ = 0;
 };
+
+// How long a further exception, and the end of the program, wait for a background send
+// before they go on without it.
+inline constexpr DWORD kBackgroundSendWaitMilliseconds = 60000;
 
 }  // namespace tessalo

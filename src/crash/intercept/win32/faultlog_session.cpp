@@ -6,6 +6,7 @@
 
 #include "crash/intercept/internal_error_text.h"
 #include "crash/intercept/win32/fault_entries.h"
+#include "crash/intercept/win32/fault_events.h"
 #include "crash/intercept/win32/fault_reporter.h"
 #include "crash/intercept/win32/freeze_watchdog.h"
 #include "crash/intercept/win32/handled_reports.h"
@@ -41,6 +42,13 @@ TFaultlogSession::TFaultlogSession(std::unique_ptr<TReportDialogs> dialogs) {
         TFaultReporter::SetInstance(reporter);
         // The main module's options come from its embedded data.
         TFaultModuleInfo* main = FaultModules().RegisterModule(GetModuleHandleA(nullptr), false);
+        // This program's receivers are asked for the password of another module's debug
+        // names when that module's own answer did not fit.
+        FaultModules().AddPasswordRequest([](const std::string& tried) {
+          std::string password = tried;
+          DeliverPasswordRequest(nullptr, password);
+          return password;
+        });
         InstallRaiseCapture();
         CaptureOfThisThread();
         ReserveOverflowStack();
@@ -79,6 +87,14 @@ TFaultlogSession::~TFaultlogSession() {
         }
         delete watchdog;
         watchdog = nullptr;
+        // A report still on its way in the background gets its time; the window is gone
+        // already, so the user is not held up. A send that does not end within the bound
+        // still uses all of the reporter: it stays in place for the end of the process.
+        if (reporter != nullptr &&
+            !reporter->WaitForBackgroundSend(kBackgroundSendWaitMilliseconds)) {
+          reporter->SetActive(false);
+          return;
+        }
         if (reporter != nullptr) {
           reporter->SetActive(false);
         }

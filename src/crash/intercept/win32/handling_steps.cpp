@@ -115,35 +115,64 @@ class TSuspendedThreads {
   std::vector<HANDLE> threads_;
 };
 
+// The web bug trackers: every upload mode past FTP.
+bool IsTrackerUpload(uint8_t mode) {
+  return mode >= umBugzilla;
+}
+
 void Publish(const char* name, const std::string& value) {
   SetEnvironmentVariableA(name, value.c_str());
 }
 
-// One handling: the state the steps share.
-class THandling {
+// One handling: the state the steps share. A background send takes the handling over
+// when the worker is done with it, so it keeps its own copy of the exception.
+class THandling : public std::enable_shared_from_this<THandling> {
  public:
-  THandling(TFaultReporter& reporter, TFaultInfo& fault) : reporter_(reporter), fault_(fault) {}
+  THandling(TFaultReporter& reporter, const TFaultInfo& fault)
+      : reporter_(reporter), fault_(fault) {}
 
   bool Run();
 
  private:
   void Step(int progress) { reporter_.Progress() = progress; }
-  void Fire(const std::function<void()>& procedure) { reporter_.RunInWaitingThread(procedure); }
+  // Events run in the raising thread; once the handling went on into the background,
+  // that thread is the program's again and the send thread runs them itself.
+  void Fire(const std::function<void()>& procedure) {
+    if (inBackground_) {
+      procedure();
+    } else {
+      reporter_.RunInWaitingThread(procedure);
+    }
+  }
   bool ActionNotify(int action);
   TDialogChoices ShowDialogs(uint8_t style);
   std::filesystem::path LogPath() const;
-  void SaveLog(const std::string& report, bool duplicate);
-  bool Send(const std::string& report, const std::string& screenshotPath,
-            const TReportInput& input);
+  void SaveLog(bool duplicate);
+  bool Send();
+  void SendInBackground();
+  TFaultAction ClearUpAndChooseAction();
+  TFaultAction ConfirmedAction(TFaultAction request);
   void PerformRequest(TFaultAction request);
+  // The events' record points at the report: it follows every new text.
+  void SetReport(std::string report) {
+    report_ = std::move(report);
+    record_.reportText = report_.c_str();
+  }
 
   TFaultReporter& reporter_;
-  TFaultInfo& fault_;
+  TFaultInfo fault_;
   TFaultOptionsData options_;
   std::string modulePath_;
   HMODULE otherModule_ = nullptr;
   TFaultExceptionRecord record_{};
   TDialogContext context_;
+  TFaultStackList stack_;
+  TReportInput input_;
+  std::string report_;
+  std::string screenshotPath_;  // the screenshot file while it goes out
+  TDialogChoices choices_;      // of the last dialog shown
+  TFaultAction filterAction_ = faNone;
+  bool inBackground_ = false;
   uint8_t shownStyle_ = dsNone;  // the last style the loop showed
   std::string email_;            // the address typed in any dialog of the loop
   std::string typedSteps_;       // the steps typed in any dialog of the loop
@@ -199,7 +228,7 @@ std::filesystem::path THandling::LogPath() const {
   return ChooseLogFile(LogNameSourceOf(options_, modulePath_, ComputerName(), Win32Environment()));
 }
 
-void THandling::SaveLog(const std::string& report, bool duplicate) {
+void THandling::SaveLog(bool duplicate) {
   const std::filesystem::path path = LogPath();
   if (path.empty()) {
     reporter_.Warning(eeLogError, "[Log] The log file cannot be written.");
@@ -212,7 +241,7 @@ void THandling::SaveLog(const std::string& report, bool duplicate) {
       log.DropOnNewVersion(context_.input->facts.application.version);
     }
     if (!duplicate) {
-      log.AddReport(report, options_.keepReports);
+      log.AddReport(report_, options_.keepReports);
     }
     if (log.Save()) {
       break;
@@ -228,11 +257,13 @@ void THandling::SaveLog(const std::string& report, bool duplicate) {
   ActionNotify(acAfterLog);
 }
 
-bool THandling::Send(const std::string& report, const std::string& screenshotPath,
-                     const TReportInput& input) {
+bool THandling::Send() {
+  const std::string& report = report_;
+  const std::string& screenshotPath = screenshotPath_;
+  const TReportInput& input = input_;
   const std::filesystem::path logPath = LogPath();
   const auto addFiles = [this](std::vector<std::string>& files) {
-    Fire([&] { FireAttachedFilesRequest(record_, files); });
+    Fire([&] { FireAttachedFilesRequest(otherModule_, record_, files); });
   };
   const bool mail = options_.mailMode != mmNone;
   TSendingInput mailInput{
@@ -294,6 +325,13 @@ bool THandling::Send(const std::string& report, const std::string& screenshotPat
   }
   if (options_.uploadMode != umNone) {
     request.files = filesOf(webArchive);
+    if (IsTrackerUpload(options_.uploadMode)) {
+      TNameValues fields;
+      Fire([&] { FireCustomWebFieldsRequest(otherModule_, record_, fields); });
+      for (auto& [name, value] : fields) {
+        request.customFields.push_back({std::move(name), std::move(value)});
+      }
+    }
     ActionNotify(acBeforeWeb);
     for (int attempt = 0;; ++attempt) {
       const TDeliveryResult result = SendToWeb(request);
@@ -435,12 +473,13 @@ bool THandling::Run() {
   Step(8);
   TFaultModulesList& modules = FaultModules();
   modules.Refresh();
-  TFaultStackList stack;
   if (fault_.readyStack != nullptr) {
-    stack = std::move(*fault_.readyStack);
+    stack_ = std::move(*fault_.readyStack);
+    fault_.readyStack = nullptr;
   }
-  TReportInput input = GatherReport(request, options_, modules, stack);
-  std::string report = BuildReportText(input, options_);
+  input_ = GatherReport(request, options_, modules, stack_);
+  TReportInput& input = input_;
+  SetReport(BuildReportText(input, options_));
   if (!customMessage) {
     message = input.facts.exception.message;  // an access violation's rebuilt text
   }
@@ -465,7 +504,7 @@ bool THandling::Run() {
   Publish("_ExceptModuleDesc", input.facts.exception.moduleDescription);
   Publish("_ExceptModuleVer", input.facts.exception.moduleVersion);
   Publish("_ExceptMsg", message);
-  Publish("_BugReport", report);
+  Publish("_BugReport", report_);
   Publish("_LineBreak", "\r\n");
 
   record_ = {0,
@@ -473,9 +512,9 @@ bool THandling::Run() {
              fault_.threadId,
              fault_.record ? reinterpret_cast<uintptr_t>(&*fault_.record) : 0,
              fault_.contextCaptured ? reinterpret_cast<uintptr_t>(&fault_.context) : 0,
-             report.c_str(),
+             report_.c_str(),
              reinterpret_cast<uintptr_t>(&modules),
-             reinterpret_cast<uintptr_t>(&stack),
+             reinterpret_cast<uintptr_t>(&stack_),
              reinterpret_cast<uintptr_t>(optionsModule->options.get())};
 
   // 10: the program's window to the front, then the notification.
@@ -508,15 +547,15 @@ bool THandling::Run() {
   // 12: custom data, the count.
   Step(12);
   TNameValues customData;
-  Fire([&] { FireCustomDataRequest(record_, customData); });
+  Fire([&] { FireCustomDataRequest(otherModule_, record_, customData); });
   if (!customData.empty() &&
       (options_.shownFields[kCustomDataField / 8] & (1 << (kCustomDataField % 8))) != 0) {
     input.facts.customData = customData;
-    report = BuildReportText(input, options_);
+    SetReport(BuildReportText(input, options_));
   }
   context_.options = &options_;
   context_.message = message;
-  context_.report = report;
+  context_.report = report_;
   context_.input = &input;
   context_.exceptionCount = reporter_.CountException();
   context_.duplicate = duplicate;
@@ -556,23 +595,22 @@ bool THandling::Run() {
     input.facts.user.email = email_;
   }
   if (!input.facts.steps.empty()) {
-    report = BuildReportText(input, options_);
+    SetReport(BuildReportText(input, options_));
   }
   if (!email_.empty()) {
-    report = WithReportEmail(report, email_);
+    SetReport(WithReportEmail(report_, email_));
   }
-  context_.report = report;
+  context_.report = report_;
 
   // 15: the screenshot file when it goes out.
   Step(15);
   const bool sendingDue = (options_.mailMode != mmNone || options_.uploadMode != umNone) &&
                           !duplicate && (choices.send || !dialogShown);
-  std::string screenshotPath;
   if (sendingDue && (options_.sendFlags & send_flags::kSendScreenshot) != 0 &&
       (choices.screenshot || !dialogShown)) {
-    screenshotPath = TemporaryFileName("Screenshot.png");
-    if (!reporter_.Dialogs().WriteScreenshot(screenshotPath)) {
-      screenshotPath.clear();
+    screenshotPath_ = TemporaryFileName("Screenshot.png");
+    if (!reporter_.Dialogs().WriteScreenshot(screenshotPath_)) {
+      screenshotPath_.clear();
     }
   }
   reporter_.Dialogs().ReleaseScreenshot();
@@ -580,47 +618,76 @@ bool THandling::Run() {
   // 16: the log.
   Step(16);
   if (options_.writeLog) {
-    SaveLog(report, duplicate);
+    SaveLog(duplicate);
   }
   if (choices.copy) {
-    CopyToClipboard(report);
+    CopyToClipboard(report_);
   }
 
-  // 17: sending.
+  // 17: sending, in the background when the options ask for it; a leak report is made
+  // as the program ends, with nothing left to run beside it.
   Step(17);
+  choices_ = choices;
+  filterAction_ = filterAction;
+  const bool background =
+      sendingDue && (options_.sendFlags & send_flags::kSendInBackground) != 0 &&
+      !context_.leakReport &&
+      reporter_.StartBackgroundSend([self = shared_from_this()] { self->SendInBackground(); });
+  if (background) {
+    // From here on the send thread owns the handling: it clears up and acts when the
+    // report is out. The threads run again meanwhile.
+    suspended.ResumeAll();
+    return (options_.handlingFlags & handling_flags::kAlsoDefaultHandler) != 0;
+  }
   if (sendingDue) {
-    Send(report, screenshotPath, input);
+    Send();
   }
 
-  // 18: temporary files; the crash-loop check.
+  // 18, 19: temporary files, the crash-loop check, threads run again.
+  const TFaultAction exitRequest = ClearUpAndChooseAction();
+  suspended.ResumeAll();
+  const bool result = (options_.handlingFlags & handling_flags::kAlsoDefaultHandler) != 0;
+
+  // 20: the action.
+  PerformRequest(ConfirmedAction(exitRequest));
+  return result;
+}
+
+void THandling::SendInBackground() {
+  inBackground_ = true;
+  Send();
+  PerformRequest(ConfirmedAction(ClearUpAndChooseAction()));
+}
+
+// Deletes the screenshot file and chooses the closing action: the user's, else the
+// crash loop's, else the filter's.
+TFaultAction THandling::ClearUpAndChooseAction() {
   Step(18);
-  if (!screenshotPath.empty()) {
-    DeleteFileA(screenshotPath.c_str());
+  if (!screenshotPath_.empty()) {
+    DeleteFileA(screenshotPath_.c_str());
   }
   TFaultAction exitRequest = faNone;
-  if (choices.exitRequested) {
+  if (choices_.exitRequested) {
     exitRequest = options_.exitChoice == faRestart ? faRestart : faTerminate;
   }
   if (exitRequest == faNone && options_.crashLoopAction != faNone &&
       reporter_.CrashTimes().LoopReached(options_.crashLoopCount, options_.crashLoopMinutes)) {
     exitRequest = static_cast<TFaultAction>(options_.crashLoopAction);
   }
-
-  // 19: threads run again; the filter's action.
   Step(19);
-  suspended.ResumeAll();
-  if (exitRequest == faNone && filterAction != faNone) {
-    exitRequest = filterAction;
+  if (exitRequest == faNone && filterAction_ != faNone) {
+    exitRequest = filterAction_;
   }
-  const bool result = (options_.handlingFlags & handling_flags::kAlsoDefaultHandler) != 0;
+  return exitRequest;
+}
 
-  // 20: the action.
+// The user's request was confirmed with the dialog; any other is asked about first.
+TFaultAction THandling::ConfirmedAction(TFaultAction request) {
   Step(20);
-  if (exitRequest != faNone && !choices.exitRequested && !ActionNotify(acBeforeExit)) {
-    exitRequest = faNone;
+  if (request != faNone && !choices_.exitRequested && !ActionNotify(acBeforeExit)) {
+    return faNone;
   }
-  PerformRequest(exitRequest);
-  return result;
+  return request;
 }
 
 }  // namespace
@@ -630,8 +697,8 @@ bool RunHandlingSteps(TFaultReporter& reporter, TFaultInfo& fault) {
   if (capture != nullptr) {
     capture->inspecting = true;
   }
-  THandling handling(reporter, fault);
-  return handling.Run();
+  const auto handling = std::make_shared<THandling>(reporter, fault);
+  return handling->Run();
 }
 
 }  // namespace tessalo

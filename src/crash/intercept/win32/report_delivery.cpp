@@ -194,6 +194,7 @@ TDeliveryResult ByTracker(const TDeliveryRequest& request) {
   tracker.osType = request.osType;
   tracker.osBuild = request.osBuild;
   tracker.fogBugzTrialId = options.trackerSiteId;
+  tracker.customFields = request.customFields;
   const TTrackerProgress progress = [&request](int stage) {
     Status(request, TrackerStatusText(stage));
   };

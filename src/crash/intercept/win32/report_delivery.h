@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "crash/delivery/upload_texts.h"
 #include "crash/delivery/win32/smtp_sender.h"
 #include "crash/intercept/win32/fault_reporter.h"
 #include "crash/options/options_data.h"
@@ -25,7 +26,8 @@ struct TDeliveryRequest {
   std::string steps;               // typed by the user
   std::string osType;
   std::string osBuild;
-  TSendProgress* progress = nullptr;  // null when no progress dialog is open
+  std::vector<TFormField> customFields;  // for a web bug tracker's forms
+  TSendProgress* progress = nullptr;     // null when no progress dialog is open
 };
 
 struct TDeliveryResult {

@@ -40,7 +40,8 @@ std::string AttachmentBase64(const std::string& mail, const std::string& name) {
 struct TSendRun {
   bool ended = false;
   DWORD exitCode = 99;
-  std::string log;  // the whole log file
+  std::string log;     // the whole log file
+  std::string events;  // what a program sending in the background noted
 };
 
 std::string WholeLog(const std::filesystem::path& folder) {
@@ -56,13 +57,14 @@ std::string WholeLog(const std::filesystem::path& folder) {
 
 // Runs the program; `user` answers its dialog while it runs.
 TSendRun RunSendProbe(const std::string& marker, const std::string& extra,
-                      const std::function<void(HANDLE)>& user = nullptr) {
+                      const std::function<void(HANDLE)>& user = nullptr,
+                      const std::string& peer = "plain") {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "send_probe";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   TSendRun run;
   std::string command = std::string("\"") + SEND_PROBE + "\" \"" + folder.string() + "\" " +
-                        std::to_string(test::PeerPort("plain")) + " \"" + marker + "\" " + extra;
+                        std::to_string(test::PeerPort(peer)) + " \"" + marker + "\" " + extra;
   STARTUPINFOA startup{sizeof startup};
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -80,6 +82,8 @@ TSendRun RunSendProbe(const std::string& marker, const std::string& extra,
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   run.log = WholeLog(folder);
+  std::ifstream events(folder / "events.txt", std::ios::binary);
+  run.events.assign(std::istreambuf_iterator<char>(events), {});
   return run;
 }
 
@@ -110,6 +114,66 @@ HWND WaitForClassicDialog(HANDLE process) {
     Sleep(100);
   }
   return nullptr;
+}
+
+// Answers every message box of the process captioned `caption` with OK until the
+// process ends; true when there was one.
+bool AnswerMessageBoxes(HANDLE process, const char* caption) {
+  struct TSearch {
+    DWORD processId;
+    const char* caption;
+    bool seen;
+  };
+  TSearch search{GetProcessId(process), caption, false};
+  for (int tries = 0; tries < 1200 && WaitForSingleObject(process, 100) == WAIT_TIMEOUT; ++tries) {
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto& search = *reinterpret_cast<TSearch*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          char text[64] = {};
+          GetWindowTextA(window, text, sizeof text);
+          if (owner == search.processId && IsWindowVisible(window) &&
+              std::string(text) == search.caption) {
+            search.seen = true;
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+  }
+  return search.seen;
+}
+
+TEST(ReportSending, BackgroundSendLetsTheProgramGoOnAndEndsTheHandlingAfterwards) {
+  ASSERT_NE(test::PeerPort("rude"), 0);
+  const struct {
+    const char* what;
+    const char* peer;
+    const char* extra;
+    DWORD exitCode;
+    bool arrives;
+    bool errorShown;  // the failure is told while the progress dialog is open
+  } cases[] = {
+      {"sent while the program goes on", "plain", "background", 0, true, false},
+      {"a failed send still ends in the filter's action afterwards", "rude", "background terminate",
+       1, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string marker = std::string("[background ") + c.peer + "]";
+    bool errorShown = false;
+    const TSendRun run = RunSendProbe(
+        marker, c.extra,
+        [&](HANDLE process) { errorShown = AnswerMessageBoxes(process, "Error."); }, c.peer);
+    ASSERT_TRUE(run.ended) << "the program did not end";
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.events, "went on before sending\nsending over\n");
+    EXPECT_NE(run.log.find("File access denied"), std::string::npos) << "the report is kept";
+    EXPECT_EQ(test::FindStoredMail(std::string("Subject: Report ") + marker).has_value(),
+              c.arrives);
+    EXPECT_EQ(errorShown, c.errorShown);
+  }
 }
 
 TEST(ReportSending, ErrorReportArrivesBySmtpWithItsArchive) {
