@@ -202,6 +202,14 @@ void DeliverPasswordRequest(const TFaultExceptionRecord* record, std::string& pa
   }
 }
 
+std::function<std::string(const std::string&)> ReceiversPasswordRequest() {
+  return [](const std::string& tried) {
+    std::string password = tried;
+    DeliverPasswordRequest(nullptr, password);
+    return password;
+  };
+}
+
 void FireExceptionNotify(HMODULE otherModule, const TFaultExceptionRecord& record, bool handled,
                          bool& handle) {
   CallFlagExport(otherModule,

@@ -118,5 +118,8 @@ void DeliverAttachedFilesRequest(const TFaultExceptionRecord& record,
 void DeliverCustomWebFieldsRequest(const TFaultExceptionRecord& record, TNameValues& fields);
 // At most 255 characters come back.
 void DeliverPasswordRequest(const TFaultExceptionRecord* record, std::string& password);
+// The handler the reporter registers with the modules registry: asks this module's
+// receivers for the password of another module's debug names, given the one tried.
+std::function<std::string(const std::string&)> ReceiversPasswordRequest();
 
 }  // namespace tessalo

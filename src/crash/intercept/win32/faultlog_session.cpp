@@ -44,11 +44,7 @@ TFaultlogSession::TFaultlogSession(std::unique_ptr<TReportDialogs> dialogs) {
         TFaultModuleInfo* main = FaultModules().RegisterModule(GetModuleHandleA(nullptr), false);
         // This program's receivers are asked for the password of another module's debug
         // names when that module's own answer did not fit.
-        FaultModules().AddPasswordRequest([](const std::string& tried) {
-          std::string password = tried;
-          DeliverPasswordRequest(nullptr, password);
-          return password;
-        });
+        FaultModules().AddPasswordRequest(ReceiversPasswordRequest());
         InstallRaiseCapture();
         CaptureOfThisThread();
         ReserveOverflowStack();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "container_fixtures.h"
+#include "crash/intercept/win32/fault_events.h"
 #include "crash/modules/win32/fault_modules_list.h"
 
 namespace tessalo {
@@ -81,6 +82,53 @@ TEST(ModulePasswordsTest, TheModulesEventIsAskedFirstThenTheReportersHandlers) {
     EXPECT_EQ(entry->passwordValid, c.valid);
     EXPECT_EQ(entry->password, c.known);
     EXPECT_NE(entry->embedded, nullptr);
+  }
+}
+
+// The program's receivers answer through the handler the reporter registers.
+class TPasswordReceiver : public TFaultlogReceiver {
+ public:
+  explicit TPasswordReceiver(std::string answer) : answer_(std::move(answer)) {}
+  void PasswordRequest(const TFaultExceptionRecord*, std::string& password) override {
+    tried_ = password;
+    password = answer_;
+  }
+  std::string tried_;
+
+ private:
+  std::string answer_;
+};
+
+TEST(ModulePasswordsTest, TheReportersReceiversAreAskedWhenTheModulesOwnAnswerFails) {
+  const struct {
+    const char* what;
+    const char* receiverAnswer;  // none: no receiver registered
+    bool valid;
+    const char* known;
+  } cases[] = {
+      {"a receiver knows it", "receiver secret", true, "receiver secret"},
+      {"a receiver guesses wrong", "a guess", false, "module secret"},
+      {"no receiver", nullptr, false, "module secret"},
+  };
+  int copy = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProtectedLibrary library("tessalo_receivers_" + std::to_string(copy++), "receiver secret");
+    ASSERT_NE(library.Module(), nullptr) << GetLastError();
+    TPasswordReceiver receiver(c.receiverAnswer != nullptr ? c.receiverAnswer : "");
+    if (c.receiverAnswer != nullptr) {
+      RegisterFaultlogReceiver(&receiver);
+    }
+    TFaultModulesList modules;
+    modules.AddPasswordRequest(ReceiversPasswordRequest());
+    TFaultModuleInfo* entry = modules.ModuleOfAddress(library.Inside());
+    UnregisterFaultlogReceiver(&receiver);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->passwordValid, c.valid);
+    EXPECT_EQ(entry->password, c.known);
+    if (c.receiverAnswer != nullptr) {
+      EXPECT_EQ(receiver.tried_, "module secret") << "the receiver hears what was tried";
+    }
   }
 }
 
