@@ -25,6 +25,8 @@ struct TDialogContext {
   bool leakReport = false;
   // Runs the custom button's event in the raising thread; true closes the dialog.
   std::function<bool()> customButtonClick;
+  // Called from a dialog's paint: the dialog is on the screen.
+  std::function<void()> painted;
 };
 
 struct TDialogChoices {
