@@ -56,6 +56,8 @@ class TReportDialogs {
   // One presentation of `style` (dsMessageBox, dsClassic, dsDetailed); the caller loops
   // while `nextStyle` asks for another.
   virtual TDialogChoices Show(uint8_t style, const TDialogContext& context) = 0;
+  // The error sound that goes before the first dialog of a report.
+  virtual void ErrorBeep() { MessageBeep(MB_ICONHAND); }
   virtual std::string AskSteps(const TDialogContext& context) = 0;
   // Null when the progress dialog is not shown; closed when the object goes.
   virtual std::unique_ptr<TSendProgress> OpenProgress(const TDialogContext& context) = 0;
