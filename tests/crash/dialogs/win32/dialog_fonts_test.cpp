@@ -6,6 +6,7 @@
 #include <richedit.h>
 
 #include <atomic>
+#include <string>
 
 #include "crash/dialogs/dialog_font_choice.h"
 #include "report_dialogs_fixture.h"
@@ -39,6 +40,18 @@ bool WaitUntil(Condition condition) {
   return condition();
 }
 
+// A run meant for another system's code page names it; the test then checks that Wine
+// really took it over.
+class DialogFontsTest : public ReportDialogsTest {
+ protected:
+  void SetUp() override {
+    char expected[16] = {};
+    if (GetEnvironmentVariableA("EXPECTED_ANSI_CODE_PAGE", expected, sizeof expected)) {
+      ASSERT_EQ(GetACP(), static_cast<UINT>(std::stoul(expected)));
+    }
+  }
+};
+
 struct ControlFont {
   int id;
   bool bold;
@@ -50,8 +63,6 @@ struct DialogFontCase {
   uint8_t style;
   std::vector<ControlFont> controls;
 };
-
-using DialogFontsTest = ReportDialogsTest;
 
 TEST_F(DialogFontsTest, ControlsUseTheFaceAndSizeChosenForTheSystemsCodePage) {
   const TDialogFontChoice choice = DialogFontChoiceFor(GetACP());
