@@ -9,6 +9,7 @@
 #include <string>
 
 #include "crash/dialogs/dialog_font_choice.h"
+#include "crash/dialogs/win32/dialog_fonts.h"
 #include "report_dialogs_fixture.h"
 
 namespace tessalo::testing {
@@ -90,6 +91,38 @@ TEST_F(DialogFontsTest, ControlsUseTheFaceAndSizeChosenForTheSystemsCodePage) {
     }
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(run->Finish());
+  }
+}
+
+TEST_F(DialogFontsTest, VariantsOfTheMessageFontKeepTheirFaceAndTheScreensSize) {
+  const TDialogFontChoice choice = DialogFontChoiceFor(GetACP());
+  const int height = FontHeightForPoints(choice.points, ScreenPixelsPerInch());
+  const TDialogFonts fonts = TDialogFonts::Make();
+  const struct {
+    const char* name;
+    const UniqueFont& font;
+    const std::string& face;
+    bool bold;
+    bool underlined;
+  } cases[] = {
+      {"normal", fonts.normal, choice.face, false, false},
+      {"bold", fonts.bold, choice.face, true, false},
+      {"underlined", fonts.underlined, choice.face, false, true},
+      {"bold underlined", fonts.boldUnderlined, choice.face, true, true},
+      {"caption", fonts.caption, choice.captionFace, true, false},
+      {"fixed", fonts.fixed, choice.fixedFace, false, false},
+      {"fixed bold", fonts.fixedBold, choice.fixedFace, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.font);
+    LOGFONTA font{};
+    ASSERT_TRUE(GetObjectA(c.font.Get(), sizeof font, &font));
+    EXPECT_STREQ(font.lfFaceName, c.face.c_str());
+    EXPECT_EQ(font.lfHeight, height);
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold) << font.lfWeight;
+    EXPECT_EQ(font.lfUnderline != 0, c.underlined);
+    EXPECT_FALSE(font.lfItalic);
   }
 }
 
