@@ -79,7 +79,7 @@ int TClassicDialog::TextWidthInUnits(const std::string& text, HFONT font) {
 
 void TClassicDialog::Initialise() {
   const TFaultOptionsData& options = *context_.options;
-  fonts_ = TDialogFonts::For(Window());
+  fonts_ = TDialogFonts::Make();
   white_.Reset(CreateSolidBrush(RGB(255, 255, 255)));
   errorSign_.Reset(static_cast<HBITMAP>(
       LoadImageA(ReportResources(), "FL_Error", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
@@ -190,6 +190,9 @@ void TClassicDialog::Paint() {
     BitBlt(dc, sign_.left, top, info.bmWidth, info.bmHeight, source.Get(), 0, 0, SRCCOPY);
   }
   behaviour_.NotePainted();
+  if (context_.painted) {
+    context_.painted();
+  }
 }
 
 bool TClassicDialog::TryClose(bool send, bool cancelled, bool byUser) {

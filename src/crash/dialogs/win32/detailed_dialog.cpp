@@ -82,7 +82,7 @@ void TDetailedDialog::SetTexts() {
 
 void TDetailedDialog::Initialise() {
   const TFaultOptionsData& options = *context_.options;
-  fonts_ = TDialogFonts::For(Window());
+  fonts_ = TDialogFonts::Make();
   ownBackground_.Reset(CreateSolidBrush(kOwnBackground));
   errorSign_.Reset(static_cast<HBITMAP>(
       LoadImageA(ReportResources(), "FL_Error", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
@@ -366,7 +366,7 @@ void TDetailedDialog::PaintOwnFrame(bool active) {
 
   char caption[256] = {};
   GetWindowTextA(Window(), caption, sizeof caption);
-  ScopedSelectObject font(dc.Get(), fonts_.bold.Get());
+  ScopedSelectObject font(dc.Get(), fonts_.caption.Get());
   SetBkMode(dc.Get(), TRANSPARENT);
   RECT text{6, 0, width - 6, captionBottom};
   if (active) {
@@ -396,6 +396,9 @@ bool TDetailedDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR
         BitBlt(paint.Dc(), kMargin, kMargin, 32, 32, source.Get(), 0, 0, SRCCOPY);
       }
       behaviour_.NotePainted();
+      if (context_.painted) {
+        context_.painted();
+      }
       return true;
     }
     case WM_NCPAINT:

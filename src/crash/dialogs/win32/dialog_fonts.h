@@ -1,24 +1,27 @@
 #pragma once
-// The variants of a dialog's own font that the report dialogs use, and the fixed-pitch
-// font of the report pages.
+// The fonts of the report dialogs: the system's message font in the face and size chosen
+// for this system's code page, its variants, and the fixed-pitch fonts of the report pages.
 
 #include <windows.h>
 
-#include <string>
-
+#include "crash/dialogs/dialog_font_choice.h"
 #include "framework/handles.h"
 
 namespace tessalo {
 
+// The choice for this system's ANSI code page.
+TDialogFontChoice DialogFontChoice();
+
 struct TDialogFonts {
+  UniqueFont normal;
   UniqueFont bold;
   UniqueFont underlined;
-  UniqueFont caption;  // bold, a little larger
+  UniqueFont boldUnderlined;
+  UniqueFont caption;  // bold, in the caption face
+  UniqueFont fixed;
+  UniqueFont fixedBold;
 
-  static TDialogFonts For(HWND dialog);
+  static TDialogFonts Make();
 };
-
-// "Lucida Console" on Western systems, else "Courier New".
-std::string FixedFontName();
 
 }  // namespace tessalo

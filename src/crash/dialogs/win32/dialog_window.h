@@ -30,4 +30,9 @@ class TDialogWindow {
 // The module whose resources hold the templates and bitmaps: the program itself.
 HINSTANCE ReportResources();
 
+// A dialog from the template `templateName` in the dialogs' font (the template's own when
+// it cannot be changed): modal, and modeless.
+INT_PTR ReportDialogBox(const char* templateName, HWND owner, DLGPROC procedure, LPARAM param);
+HWND CreateReportDialog(const char* templateName, HWND owner, DLGPROC procedure, LPARAM param);
+
 }  // namespace tessalo

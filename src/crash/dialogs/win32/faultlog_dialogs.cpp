@@ -65,7 +65,6 @@ TDialogChoices TFaultlogDialogs::Show(uint8_t style, const TDialogContext& conte
     richEdit_.reset(LoadLibraryA("RICHED20.DLL"));
   }
   TForegroundKeeper foreground;
-  MessageBeep(MB_ICONHAND);
 
   TDialogChoices choices;
   bool created = false;

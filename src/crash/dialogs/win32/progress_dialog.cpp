@@ -40,8 +40,7 @@ bool TSendDialogThread::Start() {
 }
 
 HWND TSendDialogThread::Create() {
-  return CreateDialogParamA(ReportResources(), "FL_Server", nullptr, &Procedure,
-                            reinterpret_cast<LPARAM>(this));
+  return CreateReportDialog("FL_Server", nullptr, &Procedure, reinterpret_cast<LPARAM>(this));
 }
 
 void TSendDialogThread::Run() {

@@ -25,6 +25,8 @@ struct TDialogContext {
   bool leakReport = false;
   // Runs the custom button's event in the raising thread; true closes the dialog.
   std::function<bool()> customButtonClick;
+  // Called from a dialog's paint: the dialog is on the screen.
+  std::function<void()> painted;
 };
 
 struct TDialogChoices {
@@ -54,6 +56,8 @@ class TReportDialogs {
   // One presentation of `style` (dsMessageBox, dsClassic, dsDetailed); the caller loops
   // while `nextStyle` asks for another.
   virtual TDialogChoices Show(uint8_t style, const TDialogContext& context) = 0;
+  // The error sound that goes before the first dialog of a report.
+  virtual void ErrorBeep() { MessageBeep(MB_ICONHAND); }
   virtual std::string AskSteps(const TDialogContext& context) = 0;
   // Null when the progress dialog is not shown; closed when the object goes.
   virtual std::unique_ptr<TSendProgress> OpenProgress(const TDialogContext& context) = 0;

@@ -164,7 +164,7 @@ void TReportPage::StoreColumnWidths() {
 
 bool TReportPage::Create(HWND tabControl) {
   tabControl_ = tabControl;
-  window_ = CreateDialogParamA(ReportResources(), kTabs[tab_].templateName, tabControl, &Procedure,
+  window_ = CreateReportDialog(kTabs[tab_].templateName, tabControl, &Procedure,
                                reinterpret_cast<LPARAM>(this));
   if (!window_) {
     return false;
@@ -216,7 +216,8 @@ void TReportPage::FillRichText() {
                                                      : sections.cpu;
   HWND edit = Control();
   SendMessageA(edit, EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255));
-  std::string rich = ReportRichText(section, FixedFontName(), 8);
+  const TDialogFontChoice fonts = DialogFontChoice();
+  std::string rich = ReportRichText(section, fonts.fixedFace, fonts.points);
   SETTEXTEX how{ST_DEFAULT, CP_ACP};
   SendMessageA(edit, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how),
                reinterpret_cast<LPARAM>(rich.c_str()));

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "crash/dialogs/palette_image.h"
+#include "crash/dialogs/win32/system_palette.h"
 #include "framework/handles.h"
 
 namespace tessalo {
@@ -131,6 +132,7 @@ std::optional<TScreenshot> TScreenshot::Take(bool activeWindowOnly) {
   format.bmiHeader.biBitCount = 32;
   format.bmiHeader.biCompression = BI_RGB;
   ScopedGetDc screen(nullptr);
+  TSystemPaletteSelection systemPalette(screen.Get());
   void* bits = nullptr;
   UniqueBitmap bitmap(CreateDIBSection(screen.Get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
   UniqueMemoryDc memory(CreateCompatibleDC(screen.Get()));

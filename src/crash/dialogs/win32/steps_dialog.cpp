@@ -34,6 +34,11 @@ bool TStepsDialog::Handle(UINT message, WPARAM wParam, LPARAM, INT_PTR& result) 
       SetFocus(Item(kSteps));
       result = FALSE;
       return true;
+    case WM_PAINT:
+      if (context_.painted) {
+        context_.painted();
+      }
+      return false;  // the system paints it
     case WM_COMMAND:
       if (LOWORD(wParam) == kButton) {
         HWND edit = Item(kSteps);

@@ -188,6 +188,8 @@ bool TFaultReporter::RunWorker(TFaultInfo& fault) {
   ResumeThread(worker);
   const bool pump = GetCurrentThreadId() == mainThreadId_ && fault.className != kStackOverflowClass;
   WaitForWorker(worker, pump);
+  // A worker that failed inside a dialog left no one to clear the mark.
+  dialogPainted_ = false;
   waitingThread_ = 0;
   IncludeThread(workerId);
   CloseHandle(worker);
@@ -215,7 +217,7 @@ void TFaultReporter::WaitForWorker(HANDLE worker, bool pump) {
     if (pump && capture != nullptr && capture->pumpingStopped) {
       pump = false;
     }
-    if (pump && dialogOpen_) {
+    if (pump && dialogPainted_) {
       MSG message;
       for (int i = 0; i < kMessagesPerStep && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
            ++i) {

@@ -78,7 +78,8 @@ class TFaultReporter {
   TReportDialogs& Dialogs() { return *dialogs_; }
   TCrashTimes& CrashTimes() { return crashTimes_; }
   int CountException() { return ++exceptionCount_; }
-  std::atomic<bool>& DialogOpen() { return dialogOpen_; }
+  // A reporter dialog is open and has painted: the waiting main thread pumps.
+  std::atomic<bool>& DialogPainted() { return dialogPainted_; }
   // What the handling step now running is, for the internal-error report.
   std::atomic<int>& Progress() { return progress_; }
   const std::string& CurrentClass() const { return currentClass_; }
@@ -104,7 +105,7 @@ class TFaultReporter {
   TReportTime startTime_;
   uint64_t startTick_;
   std::string startFolder_;
-  std::atomic<bool> dialogOpen_{false};
+  std::atomic<bool> dialogPainted_{false};
   std::atomic<int> progress_{0};
   std::string currentClass_;
   // The posting slot: the worker leaves a procedure here for the waiting thread.

@@ -10,6 +10,7 @@
 #include "crash/dialogs/email_field.h"
 #include "crash/hooking/win32/code_memory.h"
 #include "crash/intercept/fault_classes.h"
+#include "crash/intercept/win32/dialog_loop.h"
 #include "crash/intercept/win32/fault_events.h"
 #include "crash/intercept/win32/fault_reporter.h"
 #include "crash/intercept/win32/process_actions.h"
@@ -185,42 +186,19 @@ bool THandling::ActionNotify(int action) {
 }
 
 TDialogChoices THandling::ShowDialogs(uint8_t style) {
-  TDialogChoices choices;
-  bool first = true;
-  while (style != dsNone) {
-    if (first) {
-      MessageBeep(MB_ICONHAND);
-      first = false;
-    }
-    reporter_.DialogOpen() = true;
-    choices = reporter_.Dialogs().Show(style, context_);
-    reporter_.DialogOpen() = false;
-    shownStyle_ = style;
-    if (!choices.email.empty()) {
-      email_ = choices.email;
-      context_.report = WithReportEmail(context_.report, email_);
-    }
-    if (!choices.steps.empty()) {
-      typedSteps_ = choices.steps;
-      context_.steps = typedSteps_;
-    }
-    if (choices.failed) {
-      // The dialogs have shown the message box in its place.
-      reporter_.Warning(eeShowError, "Cannot show the DialogBox window.");
-      break;
-    }
-    if (!choices.displayed) {
-      MessageBoxA(nullptr, context_.message.c_str(), options_.texts[3].c_str(),
-                  MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST | MB_SERVICE_NOTIFICATION);
-      reporter_.Warning(eeShowError, "Cannot show the DialogBox window.");
-      break;
-    }
-    if (choices.exitRequested && !ActionNotify(acBeforeExit)) {
-      continue;  // the request is dropped: the same dialog again
-    }
-    style = choices.nextStyle;
+  TDialogLoopCalls calls;
+  calls.confirmExit = [this] { return ActionNotify(acBeforeExit); };
+  calls.warn = [this](const std::string& message) { reporter_.Warning(eeShowError, message); };
+  TDialogLoopResult result =
+      ShowDialogLoop(reporter_.Dialogs(), style, context_, reporter_.DialogPainted(), calls);
+  shownStyle_ = result.shownStyle;
+  if (!result.email.empty()) {
+    email_ = result.email;
   }
-  return choices;
+  if (!result.steps.empty()) {
+    typedSteps_ = result.steps;
+  }
+  return result.choices;
 }
 
 // Empty when no folder for the log can be written.
@@ -586,6 +564,7 @@ bool THandling::Run() {
   if (shownStyle_ == dsDetailed && askSteps && input.facts.controls.windowed && !duplicate &&
       dialogShown && (choices.send || options_.writeLog)) {
     steps = reporter_.Dialogs().AskSteps(context_);
+    reporter_.DialogPainted() = false;
   }
   if (askSteps && !steps.empty()) {
     optionsModule->options->SetStepsText(steps);

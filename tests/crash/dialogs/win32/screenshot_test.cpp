@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "crash/dialogs/win32/faultlog_dialogs.h"
+#include "crash/dialogs/win32/system_palette.h"
 #include "dialog_driver.h"
 
 namespace tessalo::testing {
@@ -121,6 +122,41 @@ TEST(Screenshot, CoversTheProgramsWindowsAndNothingElse) {
   EXPECT_EQ(std::string(head.data() + 12, 4), "IHDR");
   EXPECT_EQ(head[24], 8);  // bit depth
   EXPECT_EQ(head[25], 3);  // palette colours
+}
+
+// On a palette display the copy reads the screen through a copy of the system palette, and
+// the screen DC gets its own palette back afterwards; elsewhere nothing changes. Wine is a
+// palette display on an 8-bit X screen, where a second run of this test goes.
+TEST(SystemPalette, IsSelectedForTheCopyOnlyOnAPaletteDisplayAndPutBackAfter) {
+  HDC screen = GetDC(nullptr);
+  const bool paletteDisplay = GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE;
+  char wanted[4] = {};
+  if (GetEnvironmentVariableA("EXPECT_PALETTE_DISPLAY", wanted, sizeof wanted)) {
+    ASSERT_TRUE(paletteDisplay) << "this run is meant for a palette display";
+  }
+  const HGDIOBJ before = GetCurrentObject(screen, OBJ_PAL);
+  {
+    TSystemPaletteSelection selection(screen);
+    EXPECT_EQ(selection.Selected(), paletteDisplay);
+    const auto selected = static_cast<HPALETTE>(GetCurrentObject(screen, OBJ_PAL));
+    if (paletteDisplay) {
+      ASSERT_NE(selected, before);
+      const int size = GetDeviceCaps(screen, SIZEPALETTE);
+      std::vector<PALETTEENTRY> own(size);
+      std::vector<PALETTEENTRY> system(size);
+      ASSERT_EQ(GetPaletteEntries(selected, 0, size, own.data()), static_cast<UINT>(size));
+      ASSERT_EQ(GetSystemPaletteEntries(screen, 0, size, system.data()), static_cast<UINT>(size));
+      for (int i = 0; i < size; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((Pixel{own[i].peRed, own[i].peGreen, own[i].peBlue}),
+                  (Pixel{system[i].peRed, system[i].peGreen, system[i].peBlue}));
+      }
+    } else {
+      EXPECT_EQ(selected, before);
+    }
+  }
+  EXPECT_EQ(GetCurrentObject(screen, OBJ_PAL), before);
+  ReleaseDC(nullptr, screen);
 }
 
 TEST(Screenshot, NoneWhenTheProgramShowsNoWindow) {

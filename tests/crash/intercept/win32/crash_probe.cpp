@@ -166,6 +166,44 @@ class TFailingDialogs : public TMessageBoxDialogs {
   }
 };
 
+// Watches when the waiting main thread handles a message posted to its window while the
+// dialog is up: it may only once the dialog has painted.
+constexpr UINT kPostedWhileDialog = WM_APP + 7;
+std::atomic<bool> postedHandled{false};
+
+LRESULT CALLBACK WatchedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kPostedWhileDialog) {
+    postedHandled = true;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class TPaintWatchingDialogs : public TMessageBoxDialogs {
+ public:
+  TDialogChoices Show(uint8_t, const TDialogContext& context) override {
+    PostMessageA(window, kPostedWhileDialog, 0, 0);
+    // Not painted yet: the main thread leaves its messages alone however long this takes.
+    Sleep(300);
+    handledBeforePaint = postedHandled;
+    if (context.painted) {
+      context.painted();
+    }
+    for (int i = 0; i < 1000 && !postedHandled; ++i) {
+      Sleep(10);
+    }
+    handledAfterPaint = postedHandled;
+    TDialogChoices choices;
+    choices.displayed = true;
+    choices.send = false;
+    return choices;
+  }
+
+  HWND window = nullptr;
+  bool handledBeforePaint = false;
+  bool handledAfterPaint = false;
+};
+
 void Configure(int argc, char** argv) {
   TFaultModuleOptions& options = CurrentFaultlogOptions();
   TOptionsUpdate update(options);
@@ -238,8 +276,13 @@ int main(int argc, char** argv) {
   }
   const std::string kind = argv[1];
   std::unique_ptr<TReportDialogs> dialogs;
+  TPaintWatchingDialogs* watching = nullptr;
   if (kind == "second-fault") {
     dialogs = std::make_unique<TFailingDialogs>();
+  } else if (kind == "pump-after-paint") {
+    auto owned = std::make_unique<TPaintWatchingDialogs>();
+    watching = owned.get();
+    dialogs = std::move(owned);
   } else {
     dialogs = std::make_unique<TMessageBoxDialogs>();
   }
@@ -248,6 +291,18 @@ int main(int argc, char** argv) {
 
   if (kind == "throw" || kind == "second-fault") {
     AsEventHandler([] { ThrowInOutError(); });
+  } else if (kind == "pump-after-paint") {
+    // 0: handled only after the paint; 5: before it; 6: never.
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WatchedWindow;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "CrashProbeWatched";
+    RegisterClassA(&windowClass);
+    watching->window = CreateWindowExA(0, "CrashProbeWatched", "probe", WS_OVERLAPPEDWINDOW, 0, 0,
+                                       200, 100, nullptr, nullptr, nullptr, nullptr);
+    AsEventHandler([] { ThrowInOutError(); });
+    DestroyWindow(watching->window);
+    return watching->handledBeforePaint ? 5 : watching->handledAfterPaint ? 0 : 6;
   } else if (kind == "abort") {
     AsEventHandler([] { throw EAbort(); });
   } else if (kind == "catch-all-fault") {

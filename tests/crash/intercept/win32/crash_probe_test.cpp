@@ -84,6 +84,14 @@ TEST(CrashProbe, WorkerThreadFaultIsHeadedByThatThreadWithItsCreationAndTheMainO
   EXPECT_NE(text.find("Running Thread: ID=", creation), std::string::npos) << text;
 }
 
+TEST(CrashProbe, WaitingMainThreadHandlesItsMessagesOnlyOnceTheDialogHasPainted) {
+  const std::string log = FreshLogName("pump");
+  const ProbeRun run = RunProbe("pump-after-paint \"" + log + "\"");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u) << "5: a message was handled before the dialog painted; 6: never";
+  EXPECT_EQ(ReportsInLog(log), 1);
+}
+
 TEST(CrashProbe, ThrowSiteLeadsTheStackOfAReportMadeAfterUnwinding) {
   const std::string log = FreshLogName("site");
   const ProbeRun run = RunProbe("throw \"" + log + "\" dialog=0");
