@@ -271,6 +271,63 @@ TEST_F(SkinnedWindowTest, CaptionButtonPicturesFollowTheirState) {
   EXPECT_EQ(shownFrame(), 4) << "inactive";
 }
 
+// The caption button hint, driven by the real pointer: the window learns of it only
+// through the platform's mouse messages and its own timer.
+TEST_F(SkinnedWindowTest, CaptionButtonHintFollowsThePointer) {
+  RECT w = WindowRectOf(window_);
+  SetForegroundWindow(window_);
+  testing::PumpMessages();
+  auto shownHint = [&]() -> std::string {
+    HWND hint = Skinned()->HintWindow();
+    if (hint == nullptr || !IsWindowVisible(hint)) {
+      return {};
+    }
+    char text[64] = {};
+    GetWindowTextA(hint, text, sizeof text);
+    return text[0] != '\0' ? text : "(no text)";
+  };
+  // The hint waits for twice the hint pause; allow for a slow machine.
+  auto waitFor = [&](auto done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+      testing::PumpMessages();
+      Sleep(10);
+    }
+    return done();
+  };
+  struct Case {
+    int action;
+    int visibility;
+    const char* text;
+  };
+  const Case cases[] = {{0, 0, "Close"}, {1, 2, "Maximize"}, {2, 6, "Minimize"}};
+  for (const Case& c : cases) {
+    Rect button = ButtonOf(c.action, c.visibility);
+    POINT over{w.left + button.left + 4, w.top + button.top + 4};
+    SetCursorPos(over.x, over.y);
+    ASSERT_TRUE(waitFor([&] { return !shownHint().empty(); })) << "no hint over " << c.text;
+    EXPECT_EQ(shownHint(), c.text);
+    RECT hint;
+    GetWindowRect(Skinned()->HintWindow(), &hint);
+    // The tooltip's own one-pixel border may stand outside the point it is given.
+    EXPECT_NEAR(hint.left, w.left + button.left, 1) << c.text << ": at the button's left";
+    EXPECT_NEAR(hint.top, over.y + 24, 1) << c.text << ": below the pointer";
+    SetCursorPos(w.left + 150, w.top + 100);
+    EXPECT_TRUE(waitFor([&] { return shownHint().empty(); })) << c.text << " stays after leaving";
+  }
+
+  // A press hides the hint at once.
+  Rect close = ButtonOf(0, 0);
+  POINT over{w.left + close.left + 4, w.top + close.top + 4};
+  SetCursorPos(over.x, over.y);
+  ASSERT_TRUE(waitFor([&] { return !shownHint().empty(); }));
+  SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(over.x, over.y));
+  EXPECT_EQ(shownHint(), "") << "the hint stays while its button is pressed";
+  ReleaseCapture();
+  SetCursorPos(w.left + 150, w.top + 100);
+  testing::PumpMessages();
+  EXPECT_EQ(closes_, 0);
+}
+
 TEST_F(SkinnedWindowTest, DeactivationIsNeverRefused) {
   EXPECT_NE(SendMessageW(window_, WM_NCACTIVATE, FALSE, 0), 0);
   skin_->SetActive(false);
