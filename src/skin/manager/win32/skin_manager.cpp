@@ -95,12 +95,14 @@ LRESULT CALLBACK TSkinManager::MenuSelectHookProc(int code, WPARAM wParam, LPARA
 }
 
 void TSkinManager::SkinPopupMenu(HWND window) {
-  TPopupKind kind = std::exchange(popupKind_, TPopupKind::Other);
+  // The menu's window tells its kind before the popup window is made on some platforms,
+  // after it on others (Wine): what is known now, and a later word wins.
+  TPopupKind kindAtCreation = std::exchange(popupKind_, TPopupKind::Other);
   if (!enabled_ || FindPopupMenu(window) != nullptr) {
     return;
   }
   TSkinData* skin = ChooseSkin("#32768");
-  if (skin == nullptr || skin->NoSkin() || !PopupMenuSkinned(kind, skin->SkinControls())) {
+  if (skin == nullptr || skin->NoSkin()) {
     return;
   }
   const TSkinModel& model = skin->Skin();
@@ -117,6 +119,14 @@ void TSkinManager::SkinPopupMenu(HWND window) {
   menu->Enabled = [] {
     TSkinManager* manager = Manager();
     return manager != nullptr && manager->enabled_;
+  };
+  menu->Decide = [skin, kindAtCreation] {
+    TSkinManager* manager = Manager();
+    TPopupKind kind = kindAtCreation;
+    if (manager != nullptr && manager->popupKind_ != TPopupKind::Other) {
+      kind = std::exchange(manager->popupKind_, TPopupKind::Other);
+    }
+    return PopupMenuSkinned(kind, skin->SkinControls());
   };
   popupMenus_.push_back(std::move(menu));
   if (menuSelectHook_ == nullptr) {

@@ -51,8 +51,8 @@ TMenuBackground TSkinPopupMenu::BackgroundFor(HDC dc) {
     return {};
   }
   auto* menu = static_cast<TSkinPopupMenu*>(GetPropW(window, kObjectProperty));
-  if (menu == nullptr || !menu->background_ || !menu->background_->IsValid() ||
-      menu->backgroundSize_ != WindowSizeOf(window)) {
+  if (menu == nullptr || menu->skinned_ != true || !menu->background_ ||
+      !menu->background_->IsValid() || menu->backgroundSize_ != WindowSizeOf(window)) {
     return {};
   }
   return {menu->background_->Dc(), menu->ClientOrigin()};
@@ -169,7 +169,7 @@ void TSkinPopupMenu::PaintTo(HDC windowDc) {
 }
 
 void TSkinPopupMenu::Repaint() {
-  if (!subclassed_ || !IsWindowVisible(window_)) {
+  if (!subclassed_ || skinned_ != true || !IsWindowVisible(window_)) {
     return;
   }
   try {
@@ -195,12 +195,32 @@ LRESULT CALLBACK TSkinPopupMenu::SubclassProc(HWND window, UINT message, WPARAM 
   return menu->Handle(message, wParam, lParam);
 }
 
+bool TSkinPopupMenu::Skinned() {
+  if (!skinned_) {
+    skinned_ = !Decide || Decide();
+  }
+  return *skinned_;
+}
+
 LRESULT TSkinPopupMenu::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kMsgIsSkinned) {
-    return 1;
+    return skinned_ == true ? 1 : 0;
   }
   if (Enabled && !Enabled()) {
     return DefSubclassProc(window_, message, wParam, lParam);
+  }
+  switch (message) {
+    case WM_WINDOWPOSCHANGING:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+      if (!Skinned()) {
+        return DefSubclassProc(window_, message, wParam, lParam);
+      }
+      break;
+    default:
+      return DefSubclassProc(window_, message, wParam, lParam);
   }
   switch (message) {
     case WM_ERASEBKGND:

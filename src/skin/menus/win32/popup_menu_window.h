@@ -37,11 +37,15 @@ class TSkinPopupMenu {
 
   // Messages are passed on untouched while this answers false (the manager is off).
   std::function<bool()> Enabled;
+  // Asked once, when the window is first placed or painted (the platform tells the menu's
+  // owner only after the window exists): false leaves the menu to the platform.
+  std::function<bool()> Decide;
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR data);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  bool Skinned();
   void Unsubclass();
   // The background at the window's current size, built when the size changed.
   void UpdateBackground(HDC reference);
@@ -56,6 +60,7 @@ class TSkinPopupMenu {
   const TSkinData& skin_;
   std::function<void(TSkinPopupMenu*)> onDestroyed_;
   bool subclassed_ = false;
+  std::optional<bool> skinned_;  // decided when first shown
   Size backgroundSize_;
   std::optional<TImageDc> background_;
 };

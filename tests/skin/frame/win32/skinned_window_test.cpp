@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "dialog_watcher.h"
 #include "framework/class_registry.h"
@@ -497,6 +498,110 @@ TEST_F(SkinnedWindowTest, MessageDialogIsSkinnedWhenItOpens) {
   EXPECT_TRUE(dialogSeen.found);
   EXPECT_TRUE(dialogSeen.skinned);
   EXPECT_EQ(dialogSeen.frameWidth, 8) << "the dialog keeps the platform frame";
+}
+
+// What a popup menu looked like while it was open, seen from a timer of the menu loop.
+struct TMenuSeen {
+  bool found = false;
+  bool skinned = false;
+  uint32_t corner = 0;
+  uint32_t selectedItem = 0;  // right of the first item's text once it is selected
+};
+TMenuSeen menuSeen;
+
+HWND OpenMenuWindow() {
+  HWND menu = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == "#32768" && IsWindowVisible(window)) {
+          *reinterpret_cast<HWND*>(found) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&menu));
+  return menu;
+}
+
+void CALLBACK InspectMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menu = OpenMenuWindow();
+  if (menu == nullptr) {
+    return;
+  }
+  auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, 0x01E1, 0, 0));  // its menu
+  if (!menuSeen.found) {
+    menuSeen.found = true;
+    menuSeen.skinned = SendMessageW(menu, kMsgIsSkinned, 0, 0) == 1;
+    HDC dc = GetWindowDC(menu);
+    menuSeen.corner = GetPixel(dc, 0, 0);
+    ReleaseDC(menu, dc);
+    // The menu loop takes keys from the queue: the first item is selected as by the keyboard.
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    return;
+  }
+  KillTimer(nullptr, id);
+  RECT item{};
+  RECT w{};
+  GetMenuItemRect(nullptr, handle, 0, &item);
+  GetWindowRect(menu, &w);
+  HDC dc = GetWindowDC(menu);
+  menuSeen.selectedItem =
+      GetPixel(dc, item.right - 8 - w.left, (item.top + item.bottom) / 2 - w.top);
+  ReleaseDC(menu, dc);
+  EndMenu();
+}
+
+TEST_F(SkinnedWindowTest, PopupMenusAreDrawnFromTheSkinWhenTheirSwitchIsOn) {
+  const TDataSkinObject& background = *skin_->Skin().menuBackground;
+  const TDataSkinObject& items = *skin_->Skin().menuItem;
+  int frameWidth = items.bitmap.Width() / 5;
+  // The selected picture's inside, whichever of its rows the item's height lands on.
+  std::set<uint32_t> selectedInside;
+  for (int y = 4; y < items.bitmap.Height() - 4; ++y) {
+    selectedInside.insert(items.bitmap.Pixel(3 * frameWidth + frameWidth / 2, y));
+  }
+  struct Case {
+    const char* name;
+    bool ownedByAControl;
+    TSkinControls controls;
+    bool skinned;
+  };
+  const Case cases[] = {
+      {"the window's own popup", false, kDefaultSkinControls, true},
+      {"a control's popup", true, kDefaultSkinControls, true},
+      {"the window's popup, menus switched off", false,
+       kDefaultSkinControls & ~Bit(xcMainMenu) & ~Bit(xcMenuItem), false},
+      {"a control's popup, popups switched off", true, kDefaultSkinControls & ~Bit(xcPopupMenu),
+       false},
+  };
+  for (const Case& c : cases) {
+    skin_->SetSkinControls(c.controls);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, 1, L"&First item");
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING, 2, L"&Second item");
+    HWND owner = c.ownedByAControl ? form_->Find<TCheckBox>("Box")->Handle() : window_;
+    menuSeen = {};
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, InspectMenu);
+    RECT w = WindowRectOf(window_);
+    // Ends by the timer's EndMenu; a menu that never opens leaves the test to time out.
+    TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, w.left + 40, w.top + 60, 0, owner,
+                   nullptr);
+    KillTimer(nullptr, timer);
+    DestroyMenu(popup);
+    ASSERT_TRUE(menuSeen.found) << c.name;
+    EXPECT_EQ(menuSeen.skinned, c.skinned) << c.name;
+    if (c.skinned) {
+      EXPECT_EQ(menuSeen.corner, background.bitmap.Pixel(0, 0)) << c.name << ": edge";
+      EXPECT_TRUE(selectedInside.count(menuSeen.selectedItem))
+          << c.name << ": selected item shows " << std::hex << menuSeen.selectedItem;
+    } else {
+      EXPECT_NE(menuSeen.corner, background.bitmap.Pixel(0, 0)) << c.name << ": edge";
+    }
+  }
 }
 
 TEST_F(SkinnedWindowTest, ButtonsOnASkinnedBoxShowTheBoxBehindThem) {
