@@ -1,7 +1,5 @@
 #include "skin/menus/win32/popup_menu_window.h"
 
-#include <vector>
-
 #include "skin/frame/win32/skin_messages.h"
 #include "skin/primitives/slice_builders.h"
 #include "skin/primitives/win32/skin_colours.h"
@@ -209,18 +207,14 @@ LRESULT TSkinPopupMenu::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (Enabled && !Enabled()) {
     return DefSubclassProc(window_, message, wParam, lParam);
   }
-  switch (message) {
-    case WM_WINDOWPOSCHANGING:
-    case WM_NCPAINT:
-    case WM_ERASEBKGND:
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-      if (!Skinned()) {
-        return DefSubclassProc(window_, message, wParam, lParam);
-      }
-      break;
-    default:
-      return DefSubclassProc(window_, message, wParam, lParam);
+  if (message == WM_WINDOWPOSCHANGING) {
+    Skinned();  // the first placing decides: the menu's kind is known by then
+    return DefSubclassProc(window_, message, wParam, lParam);
+  }
+  bool painting = message == WM_ERASEBKGND || message == WM_NCPAINT || message == WM_PAINT ||
+                  message == WM_PRINTCLIENT;
+  if (!painting || !Skinned()) {
+    return DefSubclassProc(window_, message, wParam, lParam);
   }
   switch (message) {
     case WM_ERASEBKGND:
@@ -247,6 +241,7 @@ LRESULT TSkinPopupMenu::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         UpdateBackground(dc);
         PaintPicture(dc);
       } catch (const std::exception&) {
+        // Whatever was drawn stays; the print request itself goes on.
       }
       SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
       PaintOwnerDrawnItems(dc);
