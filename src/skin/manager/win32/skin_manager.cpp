@@ -54,6 +54,9 @@ void TSkinManager::UnregisterSkin(TSkinData& skin) {
   // Windows skinned with this component give up the skin before it goes.
   std::erase_if(forms_,
                 [&skin](const std::unique_ptr<TSkinForm>& form) { return &form->Skin() == &skin; });
+  std::erase_if(popupMenus_, [&skin](const std::unique_ptr<TSkinPopupMenu>& menu) {
+    return &menu->Skin() == &skin;
+  });
   std::erase(skins_, &skin);
   if (commandSkin_ == &skin) {
     commandSkin_ = nullptr;

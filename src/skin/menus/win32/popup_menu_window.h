@@ -28,6 +28,7 @@ class TSkinPopupMenu {
   TSkinPopupMenu& operator=(const TSkinPopupMenu&) = delete;
 
   HWND Window() const { return window_; }
+  const TSkinData& Skin() const { return skin_; }
   // Paints the whole menu again, at once.
   void Repaint();
 
