@@ -15,6 +15,9 @@ class THintRegistry {
   void SetHint(HWND control, const std::string& text);
   HWND TooltipWindow() const { return tooltip_.Get(); }
   void SetDelays(int initialMs, int autoPopMs);
+  // The application's hint pause and hint hide pause.
+  int InitialDelay() const { return initialDelay_; }
+  int AutoPopDelay() const { return autoPopDelay_; }
 
  private:
   void EnsureTooltip();

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "framework/application.h"
 #include "skin/frame/win32/skin_messages.h"
 #include "skin/primitives/win32/skin_colours.h"
 
@@ -10,6 +11,11 @@ namespace tessalo::skin {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x7E55;
+// The frame's timer: it watches the caption button under the pointer for its hint.
+constexpr UINT_PTR kHintTimerId = 0x7E57;
+constexpr UINT kHintTimerMs = 250;
+// The hint stands this far below the pointer.
+constexpr int kHintBelowCursor = 24;
 
 std::string ClassNameOf(HWND window) {
   char name[256] = {};
@@ -119,6 +125,85 @@ void TSkinForm::Apply() {
   if (const TSkinFormEvent& after = skin_.OnAfterSkinForm()) {
     after(nullptr, window_, ClassNameOf(window_));
   }
+  if (state_ == TState::Skinned && traits_.kind != TFrameKind::NoCaption) {
+    hintTimer_ = SetTimer(window_, kHintTimerId, kHintTimerMs, nullptr) != 0;
+  }
+}
+
+void TSkinForm::StopHints() {
+  if (hintTimer_) {
+    KillTimer(window_, kHintTimerId);
+    hintTimer_ = false;
+  }
+  hint_.Reset();
+  if (!IsWindow(hintWindow_.Get())) {
+    hintWindow_.Release();  // gone with its owner
+  }
+  hintWindow_.Reset();
+}
+
+void TSkinForm::HintTick() {
+  bool on = Has(skin_.Options(), xoCaptionButtonHint) && traits_.active;
+  int hovered = -1;
+  if (pressed_ < 0 && hot_ >= 0) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (ButtonAt(cursor) == hot_) {
+      hovered = hot_;
+    }
+  }
+  THintPauses pauses{Screen().HintRegistry().InitialDelay(),
+                     Screen().HintRegistry().AutoPopDelay()};
+  ApplyHintStep(hint_.Tick(on, hovered, GetTickCount(), pauses));
+}
+
+void TSkinForm::ApplyHintStep(TCaptionHintTracker::TStep step) {
+  if (step == TCaptionHintTracker::TStep::Hide) {
+    if (hintWindow_) {
+      SendMessageW(hintWindow_.Get(), TTM_TRACKACTIVATE, FALSE, 0);
+      SetWindowTextW(hintWindow_.Get(), L"");
+    }
+    return;
+  }
+  int index = hint_.Button();
+  if (step != TCaptionHintTracker::TStep::Show || index < 0 ||
+      static_cast<size_t>(index) >= buttons_.size()) {
+    return;
+  }
+  const TCaptionButtonSlot& slot = buttons_[static_cast<size_t>(index)];
+  std::string ascii =
+      CaptionHintText(slot.button->action, IsZoomed(window_) != FALSE, IsIconic(window_) != FALSE);
+  if (ascii.empty()) {
+    return;
+  }
+  std::wstring text(ascii.begin(), ascii.end());
+  if (!hintWindow_) {
+    hintWindow_.Reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                      WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, window_,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr));
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = window_;
+    tool.uId = 1;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(hintWindow_.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  TTTOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = window_;
+  tool.uId = 1;
+  tool.lpszText = text.data();
+  SendMessageW(hintWindow_.Get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  // The text as the window's own too, so that tools from outside can read it.
+  SetWindowTextW(hintWindow_.Get(), text.c_str());
+  RECT w{};
+  GetWindowRect(window_, &w);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  SendMessageW(hintWindow_.Get(), TTM_TRACKPOSITION, 0,
+               MAKELPARAM(w.left + slot.rect.left, cursor.y + kHintBelowCursor));
+  SendMessageW(hintWindow_.Get(), TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TSkinForm::Remove() {
@@ -128,6 +213,7 @@ void TSkinForm::Remove() {
   bool wasSkinned = state_ == TState::Skinned && traits_.kind != TFrameKind::NoCaption;
   Size client = ClientSizeOf(window_);
   state_ = TState::Unskinned;
+  StopHints();
   RemoveWindowSubclass(window_, SubclassProc, kSubclassId);
   subclassed_ = false;
   FreeSkinnedControls();
@@ -234,10 +320,12 @@ void TSkinForm::SetHot(int index) {
     return;
   }
   hot_ = index;
+  ApplyHintStep(hint_.Reset());  // the pointer left the button: its hint goes at once
   Repaint();
 }
 
 void TSkinForm::Press(int index) {
+  ApplyHintStep(hint_.Reset());
   if (GetForegroundWindow() != window_) {
     SetForegroundWindow(window_);
   }
@@ -286,6 +374,9 @@ void TSkinForm::OpenSystemMenu(POINT screenPoint) {
   traits_.maximized = IsZoomed(window_) != FALSE;
   traits_.minimized = IsIconic(window_) != FALSE;
   systemMenu_ = std::make_unique<TSkinSystemMenu>(window_, skin_, traits_);
+  if (OnMenuOpening) {
+    OnMenuOpening(TPopupKind::SystemMenu);
+  }
   UINT command = systemMenu_->Track(screenPoint);
   systemMenu_.reset();
   if (command != 0) {
@@ -302,6 +393,7 @@ LRESULT CALLBACK TSkinForm::SubclassProc(HWND, UINT message, WPARAM wParam, LPAR
     RemoveWindowSubclass(window, SubclassProc, kSubclassId);
     form->subclassed_ = false;
     form->state_ = TState::Destroyed;
+    form->StopHints();
     std::function<void(TSkinForm*)> gone = form->onDestroyed_;
     LRESULT result = DefSubclassProc(window, message, wParam, lParam);
     if (gone) {
@@ -336,6 +428,18 @@ LRESULT TSkinForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMsgIsSkinned:
       return 1;
+    case WM_INITMENUPOPUP:
+      if (OnMenuOpening) {
+        bool system = HIWORD(lParam) != 0;  // the platform marks its window menu
+        OnMenuOpening(system ? TPopupKind::SystemMenu : TPopupKind::WindowMenu);
+      }
+      break;
+    case WM_TIMER:
+      if (wParam == kHintTimerId) {
+        HintTick();
+        return 0;
+      }
+      break;
     case WM_ERASEBKGND:
       if (traits_.messageDialog && state_ == TState::Skinned) {
         RECT client;
@@ -417,6 +521,9 @@ LRESULT TSkinForm::HandleSkinned(UINT message, WPARAM wParam, LPARAM lParam, boo
     case WM_NCACTIVATE:
       // Deactivation is never refused; the platform does not paint its caption.
       traits_.active = wParam != FALSE;
+      if (!traits_.active) {
+        ApplyHintStep(hint_.Reset());
+      }
       Repaint();
       return TRUE;
     case WM_SETTEXT:

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "framework/component.h"
+#include "framework/handles.h"
 
 #include "skin/data/win32/skin_data.h"
+#include "skin/frame/caption_hint.h"
 #include "skin/frame/win32/frame_painter.h"
 #include "skin/frame/win32/system_menu.h"
+#include "skin/menus/menu_rules.h"
 
 namespace tessalo::skin {
 
@@ -45,6 +48,11 @@ class TSkinForm {
 
   // Hook for the controls' skinning, run once the frame is in place.
   std::function<void(TSkinForm&)> OnSkinControls;
+  // Told before a menu of this window opens, so that its popup window is skinned or not.
+  std::function<void(TPopupKind)> OnMenuOpening;
+
+  // The caption button hint's window while one has been shown.
+  HWND HintWindow() const { return hintWindow_.Get(); }
 
   // The skinning objects of the window's controls; the form frees those left when the
   // skin is taken off or the window dies.
@@ -71,6 +79,9 @@ class TSkinForm {
   void RunAction(int index);
   void OpenSystemMenu(POINT screenPoint);
   void SetHot(int index);
+  void HintTick();
+  void ApplyHintStep(TCaptionHintTracker::TStep step);
+  void StopHints();
   void FreeSkinnedControls();
 
   HWND window_;
@@ -89,6 +100,9 @@ class TSkinForm {
   Size regionSize_;
   std::vector<TComponent*> controls_;
   std::unique_ptr<TSkinSystemMenu> systemMenu_;  // while it is open
+  TCaptionHintTracker hint_;
+  bool hintTimer_ = false;
+  UniqueWindow hintWindow_;
 };
 
 }  // namespace tessalo::skin

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "skin/primitives/win32/skin_colours.h"
-#include "skin/primitives/win32/skin_drawing.h"
+#include "skin/menus/win32/menu_item_painter.h"
+#include "skin/menus/win32/popup_menu_window.h"
 
 namespace tessalo::skin {
 namespace {
 
-// [MenuItem] holds: item, separator, unused, selected, unused.
-constexpr int kMenuItemFrames = 5;
-constexpr int kGlyphColumn = 16;
 constexpr int kItemHeight = 20;
 constexpr int kSeparatorHeight = 8;
 // Tags the items' data so that other owner-drawn menus are left alone.
@@ -32,12 +29,6 @@ int GlyphOf(UINT command) {
     default:
       return -1;
   }
-}
-
-HFONT MenuFont() {
-  NONCLIENTMETRICSW metrics{sizeof metrics};
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  return CreateFontIndirectW(&metrics.lfMenuFont);
 }
 
 }  // namespace
@@ -147,7 +138,7 @@ bool TSkinSystemMenu::Measure(MEASUREITEMSTRUCT& item) const {
     return true;
   }
   HDC dc = GetDC(window_);
-  UniqueFont font(MenuFont());
+  UniqueFont font = CreateMenuFont(false);
   SIZE text{};
   SIZE shortcut{};
   {
@@ -170,58 +161,14 @@ bool TSkinSystemMenu::Draw(const DRAWITEMSTRUCT& item) const {
   if (entry == nullptr) {
     return false;
   }
-  const TSkinModel& model = skin_.Skin();
-  const TSkinColourTable& colours = model.colours;
-  RECT r = item.rcItem;
-  HDC dc = item.hDC;
-  UniqueBrush menuBrush(CreateSolidBrush(ResolveColour(colours[kMenu])));
-  FillRect(dc, &r, menuBrush.Get());
-  const TDataSkinObject* element = model.menuItem.get();
-  bool hasElement = element != nullptr && !element->bitmap.IsEmpty();
-  bool selected = (item.itemState & ODS_SELECTED) != 0 && entry->enabled;
-  if (entry->separator) {
-    RECT line{r.left + 2, r.top + kSeparatorHeight / 2, r.right - 2,
-              r.top + kSeparatorHeight / 2 + 1};
-    if (hasElement) {
-      RECT band{r.left, r.top, r.right, r.bottom};
-      DrawNineSlice(dc, band, element->bitmap, {kMenuItemFrames, 2, false}, element->margins, false,
-                    true);
-    } else {
-      DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
-    }
-    return true;
-  }
-  if (selected) {
-    if (hasElement) {
-      DrawNineSlice(dc, r, element->bitmap, {kMenuItemFrames, 4, false}, element->margins,
-                    element->tile == 1, element->trans == 1);
-    } else {
-      UniqueBrush brush(CreateSolidBrush(ResolveColour(colours[kHilight])));
-      FillRect(dc, &r, brush.Get());
-    }
-  }
-  int margin = hasElement ? element->margins.left : 0;
-  int glyphLeft = r.left + 1 + margin;
-  if (entry->glyph >= 0 && skin_.MenuGlyphs() != nullptr) {
-    int top = r.top + (r.bottom - r.top - 16) / 2;
-    ImageList_DrawEx(skin_.MenuGlyphs(), entry->glyph, dc, glyphLeft, top, 16, 16, CLR_NONE,
-                     CLR_NONE, entry->enabled ? ILD_TRANSPARENT : ILD_TRANSPARENT | ILD_BLEND50);
-  }
-  uint32_t textColour = ResolveColour(colours[selected ? kHilightText : kMenuText]);
-  if (!entry->enabled) {
-    textColour = ResolveColour(colours[kButtonShadow]);
-  }
-  UniqueFont font(MenuFont());
-  ScopedSelectObject selectedFont(dc, font.Get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, textColour);
-  RECT text{glyphLeft + kGlyphColumn + 3, r.top, r.right - 10, r.bottom};
-  DrawTextW(dc, entry->text.c_str(), static_cast<int>(entry->text.size()), &text,
-            DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  if (!entry->shortcut.empty()) {
-    DrawTextW(dc, entry->shortcut.c_str(), static_cast<int>(entry->shortcut.size()), &text,
-              DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-  }
+  TMenuItemLook look;
+  look.text = entry->text;
+  look.shortcut = entry->shortcut;
+  look.separator = entry->separator;
+  look.enabled = entry->enabled;
+  look.selected = (item.itemState & ODS_SELECTED) != 0;
+  look.glyph = entry->glyph;
+  PaintMenuItem(item.hDC, skin_, look, item.rcItem, TSkinPopupMenu::BackgroundFor(item.hDC));
   return true;
 }
 

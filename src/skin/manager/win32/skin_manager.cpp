@@ -37,6 +37,10 @@ TSkinManager::~TSkinManager() {
   if (hook_ != nullptr) {
     UnhookWindowsHookEx(hook_);
   }
+  if (menuSelectHook_ != nullptr) {
+    UnhookWindowsHookEx(menuSelectHook_);
+  }
+  popupMenus_.clear();
   forms_.clear();  // each gives its window back
 }
 
@@ -50,6 +54,9 @@ void TSkinManager::UnregisterSkin(TSkinData& skin) {
   // Windows skinned with this component give up the skin before it goes.
   std::erase_if(forms_,
                 [&skin](const std::unique_ptr<TSkinForm>& form) { return &form->Skin() == &skin; });
+  std::erase_if(popupMenus_, [&skin](const std::unique_ptr<TSkinPopupMenu>& menu) {
+    return &menu->Skin() == &skin;
+  });
   std::erase(skins_, &skin);
   if (commandSkin_ == &skin) {
     commandSkin_ = nullptr;
@@ -69,7 +76,85 @@ LRESULT CALLBACK TSkinManager::HookProc(int code, WPARAM wParam, LPARAM lParam) 
     manager->started_ = true;
     manager->SkinWindow(reinterpret_cast<HWND>(wParam));
   }
+  if (manager != nullptr && code == HCBT_CREATEWND) {
+    auto window = reinterpret_cast<HWND>(wParam);
+    const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+    if (!(create.style & WS_CHILD) && ClassNameOf(window) == "#32768") {
+      manager->SkinPopupMenu(window);
+    }
+  }
   return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK TSkinManager::MenuSelectHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  TSkinManager* manager = Manager();
+  if (manager != nullptr && code == HC_ACTION &&
+      reinterpret_cast<CWPRETSTRUCT*>(lParam)->message == WM_MENUSELECT) {
+    for (const auto& menu : manager->popupMenus_) {
+      menu->Repaint();
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void TSkinManager::SkinPopupMenu(HWND window) {
+  // The menu's window tells its kind before the popup window is made on some platforms,
+  // after it on others (Wine): what is known now, and a later word wins.
+  TPopupKind kindAtCreation = std::exchange(popupKind_, TPopupKind::Other);
+  if (!enabled_ || FindPopupMenu(window) != nullptr) {
+    return;
+  }
+  TSkinData* skin = ChooseSkin("#32768");
+  if (skin == nullptr || skin->NoSkin()) {
+    return;
+  }
+  const TSkinModel& model = skin->Skin();
+  bool anyPicture = (model.menuBackground && !model.menuBackground->bitmap.IsEmpty()) ||
+                    (model.menuItem && !model.menuItem->bitmap.IsEmpty());
+  if (!anyPicture) {
+    return;  // the platform's menu stays: the skin has nothing to draw it with
+  }
+  auto menu = std::make_unique<TSkinPopupMenu>(window, *skin, [](TSkinPopupMenu* gone) {
+    if (TSkinManager* manager = Manager()) {
+      manager->ForgetPopupMenu(gone);
+    }
+  });
+  menu->Enabled = [] {
+    TSkinManager* manager = Manager();
+    return manager != nullptr && manager->enabled_;
+  };
+  menu->Decide = [skin, kindAtCreation] {
+    TSkinManager* manager = Manager();
+    TPopupKind kind = kindAtCreation;
+    if (manager != nullptr && manager->popupKind_ != TPopupKind::Other) {
+      kind = std::exchange(manager->popupKind_, TPopupKind::Other);
+    }
+    return PopupMenuSkinned(kind, skin->SkinControls());
+  };
+  popupMenus_.push_back(std::move(menu));
+  if (menuSelectHook_ == nullptr) {
+    menuSelectHook_ =
+        SetWindowsHookExW(WH_CALLWNDPROCRET, MenuSelectHookProc, nullptr, GetCurrentThreadId());
+  }
+}
+
+void TSkinManager::ForgetPopupMenu(TSkinPopupMenu* menu) {
+  std::erase_if(popupMenus_, [menu](const std::unique_ptr<TSkinPopupMenu>& owned) {
+    return owned.get() == menu;
+  });
+  if (popupMenus_.empty() && menuSelectHook_ != nullptr) {
+    UnhookWindowsHookEx(menuSelectHook_);
+    menuSelectHook_ = nullptr;
+  }
+}
+
+TSkinPopupMenu* TSkinManager::FindPopupMenu(HWND window) const {
+  for (const auto& menu : popupMenus_) {
+    if (menu->Window() == window) {
+      return menu.get();
+    }
+  }
+  return nullptr;
 }
 
 void TSkinManager::Command(int code, int intervalMs) {
@@ -224,6 +309,11 @@ void TSkinManager::SkinWindow(HWND window) {
       manager->Forget(gone);
     }
   }));
+  forms_.back()->OnMenuOpening = [](TPopupKind kind) {
+    if (TSkinManager* manager = Manager()) {
+      manager->popupKind_ = kind;
+    }
+  };
   if (form != nullptr) {
     forms_.back()->OnSkinControls = [form](TSkinForm& skinForm) {
       SkinFormControls(skinForm, *form);

@@ -11,6 +11,7 @@
 
 #include "skin/data/win32/skin_manager_link.h"
 #include "skin/frame/win32/skin_form.h"
+#include "skin/menus/win32/popup_menu_window.h"
 
 namespace tessalo::skin {
 
@@ -31,11 +32,17 @@ class TSkinManager : public ISkinManager {
   void RefreshSkin(TSkinData& skin) override;
 
   TSkinForm* FindForm(HWND window) const;
+  TSkinPopupMenu* FindPopupMenu(HWND window) const;
   bool Enabled() const { return enabled_; }
 
  private:
   static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
   static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD);
+  // Sees a menu's selection change after the platform drew it, while menus are skinned.
+  static LRESULT CALLBACK MenuSelectHookProc(int code, WPARAM wParam, LPARAM lParam);
+  // A popup menu window being created: skinned when its kind's switch is on.
+  void SkinPopupMenu(HWND window);
+  void ForgetPopupMenu(TSkinPopupMenu* menu);
   void RunCommand();
   TSkinData* ChooseSkin(const std::string& className) const;
   TSkinData* MainSkin() const;
@@ -45,7 +52,11 @@ class TSkinManager : public ISkinManager {
 
   std::vector<TSkinData*> skins_;
   std::vector<std::unique_ptr<TSkinForm>> forms_;
+  std::vector<std::unique_ptr<TSkinPopupMenu>> popupMenus_;
+  // What the next popup menu window belongs to, as its window told before opening it.
+  TPopupKind popupKind_ = TPopupKind::Other;
   HHOOK hook_ = nullptr;
+  HHOOK menuSelectHook_ = nullptr;
   UINT_PTR timer_ = 0;
   bool enabled_ = false;
   bool started_ = false;

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "dialog_watcher.h"
 #include "framework/class_registry.h"
@@ -271,6 +272,63 @@ TEST_F(SkinnedWindowTest, CaptionButtonPicturesFollowTheirState) {
   EXPECT_EQ(shownFrame(), 4) << "inactive";
 }
 
+// The caption button hint, driven by the real pointer: the window learns of it only
+// through the platform's mouse messages and its own timer.
+TEST_F(SkinnedWindowTest, CaptionButtonHintFollowsThePointer) {
+  RECT w = WindowRectOf(window_);
+  SetForegroundWindow(window_);
+  testing::PumpMessages();
+  auto shownHint = [&]() -> std::string {
+    HWND hint = Skinned()->HintWindow();
+    if (hint == nullptr || !IsWindowVisible(hint)) {
+      return {};
+    }
+    char text[64] = {};
+    GetWindowTextA(hint, text, sizeof text);
+    return text[0] != '\0' ? text : "(no text)";
+  };
+  // The hint waits for twice the hint pause; allow for a slow machine.
+  auto waitFor = [&](auto done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+      testing::PumpMessages();
+      Sleep(10);
+    }
+    return done();
+  };
+  struct Case {
+    int action;
+    int visibility;
+    const char* text;
+  };
+  const Case cases[] = {{0, 0, "Close"}, {1, 2, "Maximize"}, {2, 6, "Minimize"}};
+  for (const Case& c : cases) {
+    Rect button = ButtonOf(c.action, c.visibility);
+    POINT over{w.left + button.left + 4, w.top + button.top + 4};
+    SetCursorPos(over.x, over.y);
+    ASSERT_TRUE(waitFor([&] { return !shownHint().empty(); })) << "no hint over " << c.text;
+    EXPECT_EQ(shownHint(), c.text);
+    RECT hint;
+    GetWindowRect(Skinned()->HintWindow(), &hint);
+    // The tooltip's own one-pixel border may stand outside the point it is given.
+    EXPECT_NEAR(hint.left, w.left + button.left, 1) << c.text << ": at the button's left";
+    EXPECT_NEAR(hint.top, over.y + 24, 1) << c.text << ": below the pointer";
+    SetCursorPos(w.left + 150, w.top + 100);
+    EXPECT_TRUE(waitFor([&] { return shownHint().empty(); })) << c.text << " stays after leaving";
+  }
+
+  // A press hides the hint at once.
+  Rect close = ButtonOf(0, 0);
+  POINT over{w.left + close.left + 4, w.top + close.top + 4};
+  SetCursorPos(over.x, over.y);
+  ASSERT_TRUE(waitFor([&] { return !shownHint().empty(); }));
+  SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(over.x, over.y));
+  EXPECT_EQ(shownHint(), "") << "the hint stays while its button is pressed";
+  ReleaseCapture();
+  SetCursorPos(w.left + 150, w.top + 100);
+  testing::PumpMessages();
+  EXPECT_EQ(closes_, 0);
+}
+
 TEST_F(SkinnedWindowTest, DeactivationIsNeverRefused) {
   EXPECT_NE(SendMessageW(window_, WM_NCACTIVATE, FALSE, 0), 0);
   skin_->SetActive(false);
@@ -440,6 +498,110 @@ TEST_F(SkinnedWindowTest, MessageDialogIsSkinnedWhenItOpens) {
   EXPECT_TRUE(dialogSeen.found);
   EXPECT_TRUE(dialogSeen.skinned);
   EXPECT_EQ(dialogSeen.frameWidth, 8) << "the dialog keeps the platform frame";
+}
+
+// What a popup menu looked like while it was open, seen from a timer of the menu loop.
+struct TMenuSeen {
+  bool found = false;
+  bool skinned = false;
+  uint32_t corner = 0;
+  uint32_t selectedItem = 0;  // right of the first item's text once it is selected
+};
+TMenuSeen menuSeen;
+
+HWND OpenMenuWindow() {
+  HWND menu = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        char name[16] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == "#32768" && IsWindowVisible(window)) {
+          *reinterpret_cast<HWND*>(found) = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&menu));
+  return menu;
+}
+
+void CALLBACK InspectMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menu = OpenMenuWindow();
+  if (menu == nullptr) {
+    return;
+  }
+  auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, 0x01E1, 0, 0));  // its menu
+  if (!menuSeen.found) {
+    menuSeen.found = true;
+    menuSeen.skinned = SendMessageW(menu, kMsgIsSkinned, 0, 0) == 1;
+    HDC dc = GetWindowDC(menu);
+    menuSeen.corner = GetPixel(dc, 0, 0);
+    ReleaseDC(menu, dc);
+    // The menu loop takes keys from the queue: the first item is selected as by the keyboard.
+    PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    return;
+  }
+  KillTimer(nullptr, id);
+  RECT item{};
+  RECT w{};
+  GetMenuItemRect(nullptr, handle, 0, &item);
+  GetWindowRect(menu, &w);
+  HDC dc = GetWindowDC(menu);
+  menuSeen.selectedItem =
+      GetPixel(dc, item.right - 8 - w.left, (item.top + item.bottom) / 2 - w.top);
+  ReleaseDC(menu, dc);
+  EndMenu();
+}
+
+TEST_F(SkinnedWindowTest, PopupMenusAreDrawnFromTheSkinWhenTheirSwitchIsOn) {
+  const TDataSkinObject& background = *skin_->Skin().menuBackground;
+  const TDataSkinObject& items = *skin_->Skin().menuItem;
+  int frameWidth = items.bitmap.Width() / 5;
+  // The selected picture's inside, whichever of its rows the item's height lands on.
+  std::set<uint32_t> selectedInside;
+  for (int y = 4; y < items.bitmap.Height() - 4; ++y) {
+    selectedInside.insert(items.bitmap.Pixel(3 * frameWidth + frameWidth / 2, y));
+  }
+  struct Case {
+    const char* name;
+    bool ownedByAControl;
+    TSkinControls controls;
+    bool skinned;
+  };
+  const Case cases[] = {
+      {"the window's own popup", false, kDefaultSkinControls, true},
+      {"a control's popup", true, kDefaultSkinControls, true},
+      {"the window's popup, menus switched off", false,
+       kDefaultSkinControls & ~Bit(xcMainMenu) & ~Bit(xcMenuItem), false},
+      {"a control's popup, popups switched off", true, kDefaultSkinControls & ~Bit(xcPopupMenu),
+       false},
+  };
+  for (const Case& c : cases) {
+    skin_->SetSkinControls(c.controls);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, 1, L"&First item");
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING, 2, L"&Second item");
+    HWND owner = c.ownedByAControl ? form_->Find<TCheckBox>("Box")->Handle() : window_;
+    menuSeen = {};
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, InspectMenu);
+    RECT w = WindowRectOf(window_);
+    // Ends by the timer's EndMenu; a menu that never opens leaves the test to time out.
+    TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, w.left + 40, w.top + 60, 0, owner,
+                   nullptr);
+    KillTimer(nullptr, timer);
+    DestroyMenu(popup);
+    ASSERT_TRUE(menuSeen.found) << c.name;
+    EXPECT_EQ(menuSeen.skinned, c.skinned) << c.name;
+    if (c.skinned) {
+      EXPECT_EQ(menuSeen.corner, background.bitmap.Pixel(0, 0)) << c.name << ": edge";
+      EXPECT_TRUE(selectedInside.count(menuSeen.selectedItem))
+          << c.name << ": selected item shows " << std::hex << menuSeen.selectedItem;
+    } else {
+      EXPECT_NE(menuSeen.corner, background.bitmap.Pixel(0, 0)) << c.name << ": edge";
+    }
+  }
 }
 
 TEST_F(SkinnedWindowTest, ButtonsOnASkinnedBoxShowTheBoxBehindThem) {
