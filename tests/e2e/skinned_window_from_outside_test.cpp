@@ -24,18 +24,28 @@ bool FrameIsSkinned(HWND window) {
   return SendMessageA(window, kIsSkinnedQuery, 0, 0) == 1 && (w.right - w.left) - c.right == 8;
 }
 
+// A double click goes in as one batch of input, so a loaded machine cannot stretch it
+// past the double-click time.
 void Click(POINT at, bool twice = false) {
   SetCursorPos(at.x, at.y);
   Wait(100);
-  for (int i = 0; i < (twice ? 2 : 1); ++i) {
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
-    Wait(60);
+  INPUT input[4] = {};
+  const UINT count = twice ? 4 : 2;
+  for (UINT i = 0; i < count; ++i) {
+    input[i].type = INPUT_MOUSE;
+    input[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   }
+  SendInput(count, input, sizeof(INPUT));
   Wait(400);
+}
+
+// True once the condition holds; gives a loaded machine up to ten seconds to act on input.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  for (int i = 0; i < 100 && !condition(); ++i) {
+    Wait(100);
+  }
+  return condition();
 }
 
 void Keys(std::initializer_list<WORD> keys, bool withAlt = false) {
@@ -88,7 +98,7 @@ TEST(SkinnedWindowFromOutside, CaptionItsButtonsAndTheSystemMenuWork) {
   EXPECT_TRUE(IsWindowVisible(window)) << "the gap between maximize and close acted";
 
   Click(FromTopRight(window, 55, 14));
-  EXPECT_TRUE(IsZoomed(window)) << "the maximize button did nothing";
+  EXPECT_TRUE(Eventually([&] { return IsZoomed(window); })) << "the maximize button did nothing";
   RECT work;
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   RECT zoomed;
@@ -97,13 +107,14 @@ TEST(SkinnedWindowFromOutside, CaptionItsButtonsAndTheSystemMenuWork) {
   EXPECT_EQ(zoomed.left, work.left);
 
   Click({(zoomed.left + zoomed.right) / 2, zoomed.top + 14}, true);
-  EXPECT_FALSE(IsZoomed(window)) << "a double click on the caption does not restore";
+  EXPECT_TRUE(Eventually([&] { return !IsZoomed(window); }))
+      << "a double click on the caption does not restore";
   RECT restored;
   GetWindowRect(window, &restored);
   EXPECT_EQ(restored.right - restored.left, before.right - before.left);
 
   Click(FromTopRight(window, 85, 14));
-  EXPECT_TRUE(IsIconic(window)) << "the minimize button did nothing";
+  EXPECT_TRUE(Eventually([&] { return IsIconic(window); })) << "the minimize button did nothing";
   ShowWindow(window, SW_RESTORE);
   Wait(300);
 
@@ -117,7 +128,8 @@ TEST(SkinnedWindowFromOutside, CaptionItsButtonsAndTheSystemMenuWork) {
   EXPECT_TRUE(IsWindowVisible(window)) << "a quick second Alt+Space closed the window";
   Keys({VK_SPACE}, true);
   Keys({'X'});
-  EXPECT_TRUE(IsZoomed(window)) << "the system menu's Maximize did nothing";
+  EXPECT_TRUE(Eventually([&] { return IsZoomed(window); }))
+      << "the system menu's Maximize did nothing";
   ShowWindow(window, SW_RESTORE);
   Wait(300);
 
