@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "skin/store/ascii_text.h"
@@ -53,8 +54,12 @@ std::vector<TStoreEntry> ReadSkinFolder(const std::filesystem::path& folder) {
       ++iniCount;
     } else if (name.find(".ini") != std::string::npos) {
       throw ESkinFolderError("Bitmap name " + name + " holds \".ini\"");
-    } else if (!ParseBmpFile(entry.bytes)) {
+    } else if (std::optional<TBmpInfo> info = ParseBmpFile(entry.bytes); !info) {
       throw ESkinFolderError(file.path().string() + " is not a usable bitmap file");
+    } else if (!IsDrawableCompression(info->compression)) {
+      // The skin would load it and then show nothing in its place.
+      throw ESkinFolderError(file.path().string() +
+                             " is run-length compressed; the skin draws only uncompressed bitmaps");
     }
     entries.push_back(std::move(entry));
   }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts Tessalo.exe under Wine, finds its window on the display and takes a
 # screenshot of every tab: the first in the picture, the others beside it
-# (picture-tab2.png ... -tab5.png).
+# (picture-tab2.png ... -tab5.png), then one of a message dialog of the program
+# (picture-message.png).
 # The skin's transparent colour (pure magenta) must show in none of them.
-# Arguments: the wine-exec wrapper, the exe, the picture to write.
+# Arguments: the wine-exec wrapper, the exe, the picture to write, the program that
+# opens a message dialog from outside.
 set -u
-wine_exec="$1" exe="$2" picture="$3"
+wine_exec="$1" exe="$2" picture="$3" open_dialog="$4"
 "$wine_exec" "$exe" &
 runner=$!
 trap 'kill $runner 2>/dev/null' EXIT
@@ -53,3 +55,26 @@ for x in 33 95 160 222 281; do
   echo "tab $tab: $shot"
   tab=$((tab + 1))
 done
+
+# Back on the first tab: an empty fill text makes "Create" answer with a message dialog.
+xdotool mousemove $((X + 33)) $((Y + 42)) click 1
+sleep 0.5
+opened=$("$wine_exec" "$open_dialog")
+status=$?
+echo "$opened"
+if [ $status -ne 0 ]; then
+  echo "FAIL: no skinned message dialog"
+  exit 1
+fi
+sleep 0.7
+WIDTH=0 HEIGHT=0
+read -r _ X Y WIDTH HEIGHT < <(echo "$opened" | tr -d '\r' | grep '^geometry ' | tail -n 1)
+shot="${picture%.png}-message.png"
+if [ "$WIDTH" -lt 100 ] || [ "$HEIGHT" -lt 60 ]; then
+  echo "FAIL: the message dialog is ${WIDTH}x${HEIGHT}"
+  exit 1
+fi
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$shot"
+no_magenta "$shot"
+echo "message dialog ${WIDTH}x${HEIGHT}: $shot"
+xdotool key Return

@@ -115,6 +115,28 @@ TEST(QuickIniTest, KeepsOnlySignificantLinesAndIndexesSections) {
   EXPECT_THAT(sections, ElementsAre("Personality", "Buttons", ""));
 }
 
+TEST(QuickIniTest, ThirtyTwoThousandSectionsEachFindTheirOwnKeys) {
+  // A hostile description: each read must find its own section among all of them (the
+  // lookup is indexed; its speed is measured in skin_ini_bench).
+  std::string text;
+  for (int i = 0; i < 32000; ++i) {
+    text += "[Section" + std::to_string(i) + "]\r\nValue=" + std::to_string(i) + "\r\n";
+  }
+  text += "[SECTION5]\r\nValue=repeated\r\n";
+  TQuickIni ini = Load(text);
+  struct Case {
+    const char* section;
+    int32_t expected;
+  };
+  for (const Case& c :
+       {Case{"Section0", 0}, Case{"section15999", 15999}, Case{"Section31999", 31999},
+        Case{"Section5", 5}, Case{"Section32000", -1}}) {
+    SCOPED_TRACE(c.section);
+    EXPECT_EQ(ini.ReadInteger(c.section, "value", -1), c.expected);
+  }
+  EXPECT_EQ(ini.SectionIndex("Section31999"), 2 * 31999);
+}
+
 TEST(QuickIniTest, ReadSectionsNeedsAList) {
   try {
     Load("[A]").ReadSections(nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/store/bmp_header.h"
 #include "store_fixtures.h"
 #include "temp_folder.h"
 
@@ -78,6 +79,28 @@ TEST(SkinFolderTest, RefusesFoldersThatWouldMakeABrokenSkin) {
     EXPECT_THROW(ReadSkinFolder(folder.Path()), ESkinFolderError);
   }
   EXPECT_THROW(ReadSkinFolder("/nonexistent/skin/folder"), ESkinFolderError);
+}
+
+TEST(SkinFolderTest, RefusesRunLengthBitmapsTheSkinCannotDraw) {
+  struct Case {
+    uint16_t bitCount;
+    uint32_t compression;
+  };
+  for (const Case& c : {Case{8, kBmpRle8}, Case{4, kBmpRle4}}) {
+    SCOPED_TRACE(c.bitCount);
+    std::vector<uint8_t> bitmap = MakeBmp(4, 4, c.bitCount);
+    bitmap[30] = static_cast<uint8_t>(c.compression);
+    ASSERT_TRUE(ParseBmpFile(bitmap)) << "a well-formed file, refused for its compression only";
+    TTempFolder folder;
+    folder.Write("skin.ini", "");
+    folder.Write("a.bmp", bitmap);
+    try {
+      ReadSkinFolder(folder.Path());
+      ADD_FAILURE() << "packed a bitmap the skin would draw as nothing";
+    } catch (const ESkinFolderError& error) {
+      EXPECT_THAT(error.what(), ::testing::HasSubstr("run-length"));
+    }
+  }
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ std::vector<uint32_t> PaletteOf(std::span<const uint8_t> file, const TBmpInfo& i
 
 TPixelImage DecodeBmp(std::span<const uint8_t> file) {
   std::optional<TBmpInfo> info = ParseBmpFile(file);
-  if (!info || (info->compression != kBmpRgb && info->compression != kBmpBitFields)) {
+  if (!info || !IsDrawableCompression(info->compression)) {
     return {};
   }
   // ParseBmpFile has checked that every row lies inside the file.

@@ -1,5 +1,6 @@
 #include "skin/data/element_reader.h"
 
+#include <new>
 #include <string>
 
 #include "skin/data/bmp_decoder.h"
@@ -23,8 +24,14 @@ std::string Key(std::string_view prefix, std::string_view suffix) {
 }  // namespace
 
 TPixelImage TElementReader::Image(std::string_view value) const {
-  std::vector<uint8_t> file = LoadBitmapEntry(store_, value);
-  return file.empty() ? TPixelImage() : DecodeBmp(file);
+  try {
+    std::vector<uint8_t> file = LoadBitmapEntry(store_, value);
+    return file.empty() ? TPixelImage() : DecodeBmp(file);
+  } catch (const std::bad_alloc&) {
+    // A picture too large to hold is left out like a missing one; the rest of the skin
+    // still loads.
+    return {};
+  }
 }
 
 TPixelImage TElementReader::ImageOfKey(std::string_view section, std::string_view key) const {

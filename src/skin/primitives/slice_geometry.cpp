@@ -1,6 +1,7 @@
 #include "skin/primitives/slice_geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tessalo::skin {
 namespace {
@@ -53,10 +54,11 @@ std::vector<TCopyPiece> NineSlicePieces(Size target, const Rect& frame, TMargins
   const int fw = frame.width;
   const int fh = frame.height;
   auto [l, t, r, b] = WithoutNegatives(margins);
-  if (w < l + r) {
+  // 64-bit sums: a skin's margins may each be near the 32-bit limit.
+  if (int64_t{w} < int64_t{l} + r) {
     l = r = 0;
   }
-  if (h < t + b) {
+  if (int64_t{h} < int64_t{t} + b) {
     t = b = 0;
   }
   // Sources are written relative to the frame and moved onto it at the end.

@@ -29,4 +29,10 @@ inline constexpr uint32_t kBmpBitFields = 3;
 // palette or pixel array that runs past the end.
 std::optional<TBmpInfo> ParseBmpFile(std::span<const uint8_t> file);
 
+// Whether the skin's decoder draws pixels stored this way: plain or with bit-field masks,
+// never run-length compressed.
+constexpr bool IsDrawableCompression(uint32_t compression) {
+  return compression == kBmpRgb || compression == kBmpBitFields;
+}
+
 }  // namespace tessalo::skin

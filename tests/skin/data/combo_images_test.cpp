@@ -4,6 +4,7 @@
 
 #include "skin/primitives/colour_arithmetic.h"
 #include "skin/primitives/image_transforms.h"
+#include "skin/primitives/slice_builders.h"
 #include "skin_fixture.h"
 
 namespace tessalo::skin {
@@ -102,6 +103,47 @@ TEST(ComboImageTest, WithoutAnEdgeTheArrowIsTheButtonOnTheButtonFace) {
   TSkinModel edgeOnly = BuildFrom("[SunkEdge]\nImage=e.bmp\n", {{"e.bmp", Strip(4, 10, 21, 0)}});
   EXPECT_FALSE(edgeOnly.comboArrow);
   EXPECT_EQ(edgeOnly.sunkEdge->bitmap.Width(), 40);
+}
+
+TEST(ComboImageTest, HostileMarginsBuildAndDrawWithoutOverflow) {
+  // Margins at the ends of the 32-bit range reach the combined pictures and, through
+  // them, every nine-slice drawing of a combo box.
+  struct Case {
+    const char* name;
+    const char* margins;
+  };
+  const Case cases[] = {
+      {"largest",
+       "LeftWidth=2147483647\nTopHeight=2147483647\n"
+       "RightWidth=2147483647\nBottomHeight=2147483647\n"},
+      {"smallest",
+       "LeftWidth=-2147483648\nTopHeight=-2147483648\n"
+       "RightWidth=-2147483648\nBottomHeight=-2147483648\n"},
+      {"mixed",
+       "LeftWidth=2147483647\nTopHeight=-2147483648\n"
+       "RightWidth=-1\nBottomHeight=2147483647\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ini = std::string("[SunkEdge]\nImage=edge.bmp\n") + c.margins +
+                      "[ComboButton]\nImage=button.bmp\n" + c.margins +
+                      "[ExtraImages]\nImage=arrow.bmp\n";
+    TSkinModel skin = BuildFrom(ini, {{"edge.bmp", Strip(4, 10, 21, kEdge)},
+                                      {"button.bmp", Strip(4, 6, 21, kButton)},
+                                      {"arrow.bmp", Strip(5, 3, 3, kArrow)}});
+    ASSERT_TRUE(skin.comboButton);
+    ASSERT_TRUE(skin.sunkEdge);
+    EXPECT_EQ(skin.comboButton->bitmap.Dimensions(), (Size{200, 21}));
+    for (const TDataSkinObject* element :
+         {static_cast<const TDataSkinObject*>(skin.comboButton.get()),
+          static_cast<const TDataSkinObject*>(skin.sunkEdge.get())}) {
+      for (Size target : {Size{120, 24}, Size{1, 1}, Size{0, 0}}) {
+        TPixelImage drawn = BuildNineSlice(target, element->bitmap, element->margins,
+                                           {element->frame, 2, false}, element->tile == 1);
+        EXPECT_EQ(drawn.Dimensions(), target);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "framework/form.h"
 #include "skin/controls/win32/control_discovery.h"
 #include "skin/frame/win32/skin_messages.h"
+#include "skin/manager/win32/message_dialog.h"
 
 namespace tessalo::skin {
 namespace {
@@ -180,31 +181,106 @@ void CALLBACK TSkinManager::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   }
 }
 
+void TSkinManager::ReskinWindow(HWND window, int intervalMs) {
+  reskinWindow_ = window;
+  pendingCommand_ = kReskinWindow;
+  timer_ = SetTimer(nullptr, timer_, static_cast<UINT>(std::max(intervalMs, 1)), TimerProc);
+}
+
 void TSkinManager::RunCommand() {
   int code = std::exchange(pendingCommand_, 0);
   TSkinData* skin = std::exchange(commandSkin_, nullptr);
-  switch (code) {
-    case kSkinAll:
-      enabled_ = true;
-      SkinVisibleWindows();
-      break;
-    case kUnskinAll:
-      enabled_ = false;
-      UnskinAll();
-      break;
-    case kReskin:
-      for (const auto& form : forms_) {
-        if (skin == nullptr || &form->Skin() == skin) {
-          form->Refresh();
+  if (code == kReskinWindow) {
+    // A fresh start for one window; nobody is told, the skin itself did not change.
+    HWND window = std::exchange(reskinWindow_, nullptr);
+    if (TSkinForm* form = FindForm(window)) {
+      Forget(form);
+    }
+    DropStale();
+    SkinWindow(window);
+    return;
+  }
+  if (skin != nullptr && skin->SkinFormtype() == sfOnlyThisForm) {
+    RunOwnFormCommand(code, *skin);
+  } else {
+    switch (code) {
+      case kSkinAll:
+        enabled_ = true;
+        DropStale();
+        SkinVisibleWindows();
+        break;
+      case kUnskinAll:
+        enabled_ = false;
+        DropStale();
+        UnskinAll();
+        break;
+      case kReskin:
+        DropStale();
+        for (const auto& form : forms_) {
+          if (skin == nullptr || &form->Skin() == skin) {
+            form->Refresh();
+          }
         }
-      }
-      break;
-    default:
-      return;
+        break;
+      case kFreeDestroyed:
+        DropStale();
+        break;
+      default:
+        return;
+    }
   }
   if (skin != nullptr) {
     skin->SkinChanged();
   }
+}
+
+void TSkinManager::RunOwnFormCommand(int code, TSkinData& skin) {
+  switch (code) {
+    case kSkinAll: {
+      enabled_ = true;
+      auto* owner = dynamic_cast<TWinControl*>(skin.Owner());
+      if (owner != nullptr && owner->HandleAllocated()) {
+        LONG_PTR style = GetWindowLongPtrW(owner->Handle(), GWL_STYLE);
+        if ((style & WS_VISIBLE) && !(style & WS_CHILD)) {
+          SkinWindow(owner->Handle());
+        }
+      }
+      break;
+    }
+    case kUnskinAll:
+      enabled_ = false;
+      DropStale();
+      if (TSkinForm* form = FirstFormUsing(skin)) {
+        Forget(form);
+      }
+      break;
+    case kReskin:
+      DropStale();
+      if (TSkinForm* form = FirstFormUsing(skin)) {
+        form->Refresh();
+      }
+      break;
+    case kFreeDestroyed:
+      DropStale();
+      break;
+    default:
+      break;
+  }
+}
+
+void TSkinManager::DropStale() {
+  std::erase_if(forms_, [](const std::unique_ptr<TSkinForm>& form) {
+    return form->State() == TSkinForm::TState::Destroyed || !IsWindow(form->Window());
+  });
+}
+
+TSkinForm* TSkinManager::FirstFormUsing(const TSkinData& skin) const {
+  for (const auto& form : forms_) {
+    if (&form->Skin() == &skin) {
+      return form.get();
+    }
+  }
+  return nullptr;
 }
 
 void TSkinManager::UnskinAll() {
@@ -246,7 +322,14 @@ TSkinData* TSkinManager::MainSkin() const {
   return nullptr;
 }
 
-TSkinData* TSkinManager::ChooseSkin(const std::string& className) const {
+TSkinData* TSkinManager::ChooseSkin(HWND window, const std::string& className) const {
+  for (TSkinData* skin : skins_) {
+    auto* owner = dynamic_cast<TWinControl*>(skin->Owner());
+    if (skin->SkinFormtype() == sfOnlyThisForm && owner != nullptr && owner->HandleAllocated() &&
+        owner->Handle() == window) {
+      return skin;
+    }
+  }
   std::string lower = Lower(className);
   if (lower == "tmessageform" || lower == "#32770") {
     for (TSkinData* skin : skins_) {
@@ -297,7 +380,7 @@ void TSkinManager::SkinWindow(HWND window) {
       return;
     }
   }
-  TSkinData* skin = ChooseSkin(className);
+  TSkinData* skin = ChooseSkin(window, className);
   if (skin == nullptr || skin->NoSkin()) {
     return;
   }
@@ -318,6 +401,8 @@ void TSkinManager::SkinWindow(HWND window) {
     forms_.back()->OnSkinControls = [form](TSkinForm& skinForm) {
       SkinFormControls(skinForm, *form);
     };
+  } else if (className == "#32770") {
+    forms_.back()->OnSkinControls = SkinMessageDialog;
   }
   PostMessageW(window, kMsgApplySkin, 0, kApplyFromManager);
 }

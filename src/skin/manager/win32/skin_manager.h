@@ -34,6 +34,12 @@ class TSkinManager : public ISkinManager {
   TSkinForm* FindForm(HWND window) const;
   TSkinPopupMenu* FindPopupMenu(HWND window) const;
   bool Enabled() const { return enabled_; }
+  // Takes the skin off window and puts it on again (command 7) after intervalMs.
+  void ReskinWindow(HWND window, int intervalMs);
+
+  // Commands beyond those a component gives.
+  static constexpr int kFreeDestroyed = 6;
+  static constexpr int kReskinWindow = 7;
 
  private:
   static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
@@ -44,11 +50,16 @@ class TSkinManager : public ISkinManager {
   void SkinPopupMenu(HWND window);
   void ForgetPopupMenu(TSkinPopupMenu* menu);
   void RunCommand();
-  TSkinData* ChooseSkin(const std::string& className) const;
+  // A component that skins only its own form.
+  void RunOwnFormCommand(int code, TSkinData& skin);
+  TSkinData* ChooseSkin(HWND window, const std::string& className) const;
   TSkinData* MainSkin() const;
   void Forget(TSkinForm* form);
+  // Frees the objects whose windows are gone.
+  void DropStale();
   void UnskinAll();
   void SkinVisibleWindows();
+  TSkinForm* FirstFormUsing(const TSkinData& skin) const;
 
   std::vector<TSkinData*> skins_;
   std::vector<std::unique_ptr<TSkinForm>> forms_;
@@ -62,6 +73,7 @@ class TSkinManager : public ISkinManager {
   bool started_ = false;
   int pendingCommand_ = 0;
   TSkinData* commandSkin_ = nullptr;
+  HWND reskinWindow_ = nullptr;
 };
 
 // Makes TSkinManager the manager that skin components create.
