@@ -72,9 +72,9 @@ TBarSample SampleVerticalBar(HWND memo) {
   return {pixel, info.xyThumbTop};
 }
 
-// Off until the memo's painter is handed out: the enabled bar still shows the platform's
-// picture after the memo is enabled.
-TEST_F(SkinnedControlsTest, DISABLED_MemoScrollBarIsTheSkinsAndShowsItsDisabledState) {
+// The memo's edge is drawn across its bars' places: every redraw of the edge (enabling,
+// focus, size) is followed by the bars, and the bars follow the platform's own drawing.
+TEST_F(SkinnedControlsTest, MemoScrollBarIsTheSkinsAndShowsItsDisabledState) {
   HWND memo = form_->mmoFillText->Handle();
   ASSERT_TRUE(IsSkinned(memo)) << "the memo has no painter";
   const skin::TDataSkinObject& track = *Model().vertScroll;
@@ -100,21 +100,35 @@ TEST_F(SkinnedControlsTest, DISABLED_MemoScrollBarIsTheSkinsAndShowsItsDisabledS
   EXPECT_EQ(after.track, normal) << "the bar after scrolling";
 }
 
-// The drive selector's button, read from the screen at its top-left corner (a part of
-// the picture drawn at its own size).
-uint32_t ComboButtonCorner(HWND inner) {
+// The drive selector's button, read from the screen one pixel inside its top-left
+// corner, and the pixel of the skin's picture of the whole box (button at its right end,
+// drawn at its own size) that lands there in state (1-based).
+struct TButtonSample {
+  uint32_t screen = 0;
+  POINT fromRight{};  // the sampled point, counted from the box's top-right corner
+};
+
+TButtonSample SampleComboButton(HWND inner) {
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
   EXPECT_TRUE(GetComboBoxInfo(inner, &info));
+  RECT client;
+  GetClientRect(inner, &client);
+  POINT at{info.rcButton.left + 1, info.rcButton.top};
   HDC dc = GetDC(inner);
-  uint32_t pixel = GetPixel(dc, info.rcButton.left + 1, info.rcButton.top + 1);
+  uint32_t pixel = GetPixel(dc, at.x, at.y);
   ReleaseDC(inner, dc);
-  return pixel;
+  return {pixel, {client.right - at.x, at.y}};
 }
 
-// Off until the combo's painter is handed out: a focused combo shows the hot picture, and
-// the platform still draws the open list's button itself.
-TEST_F(SkinnedControlsTest, DISABLED_DriveComboShowsTheSkinsButtonThroughItsInnerComboBox) {
+uint32_t PictureAt(const skin::TPixelImage& image, int state, POINT fromRight) {
+  int frameWidth = image.Width() / 4;
+  return image.Pixel(state * frameWidth - fromRight.x, fromRight.y);
+}
+
+// Dropping the list down presses the button; Wine draws its own button at once when the
+// list opens and closes. Focus alone is shown by the item's highlight, not by a hot button.
+TEST_F(SkinnedControlsTest, DriveComboShowsTheSkinsButtonThroughItsInnerComboBox) {
   form_->pagCrtl->SetActivePageIndex(1);
   PumpMessages();
   HWND outer = form_->drvSpeed->Handle();
@@ -122,20 +136,22 @@ TEST_F(SkinnedControlsTest, DISABLED_DriveComboShowsTheSkinsButtonThroughItsInne
   ASSERT_NE(inner, nullptr);
   SetFocus(form_->pagCrtl->Handle());
   PumpMessages();
-  EXPECT_TRUE(IsSkinned(inner)) << "the inner ComboBox has no painter";
-  const skin::TDataSkinBorder& button = *Model().comboButton;
-  int frameWidth = button.bitmap.Width() / 4;
-  uint32_t normal = button.bitmap.Pixel(1, 1);
-  uint32_t pressed = button.bitmap.Pixel(frameWidth + 1, 1);
-  ASSERT_NE(normal, pressed);
-  EXPECT_EQ(ComboButtonCorner(inner), normal);
+  ASSERT_TRUE(IsSkinned(inner)) << "the inner ComboBox has no painter";
+  const skin::TPixelImage& picture = Model().comboButton->bitmap;
+
+  TButtonSample sample = SampleComboButton(inner);
+  uint32_t normal = PictureAt(picture, 1, sample.fromRight);
+  uint32_t pressed = PictureAt(picture, 2, sample.fromRight);
+  ASSERT_NE(normal, pressed) << "the skin's button states cannot be told apart";
+  EXPECT_EQ(sample.screen, normal) << "the resting button";
 
   SendMessageW(inner, CB_SHOWDROPDOWN, TRUE, 0);
   PumpMessages();
-  EXPECT_EQ(ComboButtonCorner(inner), pressed) << "the open list's button";
+  EXPECT_EQ(SampleComboButton(inner).screen, pressed) << "the open list's button";
   SendMessageW(inner, CB_SHOWDROPDOWN, FALSE, 0);
   PumpMessages();
-  EXPECT_EQ(ComboButtonCorner(inner), normal) << "the closed list's button";
+  EXPECT_EQ(GetFocus(), inner) << "the combo keeps the focus after its list";
+  EXPECT_EQ(SampleComboButton(inner).screen, normal) << "the closed list's button, focused";
   EXPECT_NE(form_->drvSpeed->Drive(), '\0') << "the selection survives the painter";
 }
 

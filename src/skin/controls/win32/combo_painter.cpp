@@ -75,22 +75,20 @@ LRESULT TSkinComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window_, &paint);
-      Paint(dc);
-      EndPaint(window_, &paint);
-      return 0;
+      // The platform paints the item (through its owner for a ComboBoxEx32) as usual;
+      // the edge and the button are drawn over it at once.
+      LRESULT painted = DefSubclassProc(window_, message, wParam, lParam);
+      PaintFrame();
+      return painted;
     }
     case WM_MOUSEMOVE:
       if (!tracking_) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
         tracking_ = TrackMouseEvent(&track) != FALSE;
-        InvalidateRect(window_, nullptr, FALSE);
       }
       break;
     case WM_MOUSELEAVE:
       tracking_ = false;
-      InvalidateRect(window_, nullptr, FALSE);
       break;
     default:
       break;
@@ -103,10 +101,12 @@ LRESULT TSkinComboBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_ENABLE:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
     case CB_SETCURSEL:
     case CB_SHOWDROPDOWN:
-      // The platform draws its own button and focus at once on these.
-      InvalidateRect(window_, nullptr, FALSE);
+      // The platform draws its own button and focus straight to the window on these.
+      PaintFrame();
       break;
     default:
       break;
@@ -125,53 +125,68 @@ int TSkinComboBox::State() const {
   if (pressed) {
     return 2;
   }
-  return tracking_ || GetFocus() == window_ ? 4 : 1;
+  // A focused drop-down list shows its focus by the item's highlight; a lit button would
+  // tell the user the pointer is over it.
+  return tracking_ ? 4 : 1;
 }
 
-void TSkinComboBox::Paint(HDC target) {
+void TSkinComboBox::PaintFrame() {
   RECT rect;
-  GetClientRect(window_, &rect);
-  if (rect.right <= 0 || rect.bottom <= 0) {
-    return;
-  }
-  UniqueMemoryDc memory(CreateCompatibleDC(target));
-  UniqueBitmap bitmap(CreateCompatibleBitmap(target, rect.right, rect.bottom));
-  if (!memory || !bitmap) {
-    return;
-  }
-  ScopedSelectObject select(memory.Get(), bitmap.Get());
-  FillRect(memory.Get(), &rect, skin_.ButtonFaceBrush());
-  // The platform draws the item (through its owner for a ComboBoxEx32) into our picture.
-  DefSubclassProc(window_, WM_PAINT, reinterpret_cast<WPARAM>(memory.Get()), 0);
-
-  const TSkinModel& model = skin_.Skin();
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
-  if (GetComboBoxInfo(window_, &info)) {
-    int state = State();
-    if (Usable(model.sunkEdge.get())) {
-      const TDataSkinObject& edge = *model.sunkEdge;
-      int saved = SaveDC(memory.Get());
-      ExcludeClipRect(memory.Get(), info.rcItem.left, info.rcItem.top, info.rcItem.right,
+  if (!IsWindowVisible(window_) || !GetClientRect(window_, &rect) || rect.right <= 0 ||
+      rect.bottom <= 0 || !GetComboBoxInfo(window_, &info)) {
+    return;
+  }
+  HDC target = GetDC(window_);
+  {
+    UniqueMemoryDc memory(CreateCompatibleDC(target));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(target, rect.right, rect.bottom));
+    if (memory && bitmap) {
+      ScopedSelectObject select(memory.Get(), bitmap.Get());
+      FillRect(memory.Get(), &rect, skin_.ButtonFaceBrush());
+      DrawFrame(memory.Get(), rect, info);
+      // The item stays as the platform drew it.
+      int saved = SaveDC(target);
+      ExcludeClipRect(target, info.rcItem.left, info.rcItem.top, info.rcItem.right,
                       info.rcItem.bottom);
-      DrawNineSlice(memory.Get(), rect, edge.bitmap, {FramesOf(edge, kFrames), state, false},
-                    edge.margins, edge.tile == 1, edge.trans == 1);
-      RestoreDC(memory.Get(), saved);
-    }
-    const RECT& button = info.rcButton;
-    if (Usable(model.comboButton.get()) && button.right > button.left) {
-      const TDataSkinBorder& picture = *model.comboButton;
-      DrawNineSlice(memory.Get(), button, picture.bitmap,
-                    {FramesOf(picture, kFrames), state, false}, picture.margins, picture.tile == 1,
-                    picture.trans == 1);
-      if (Usable(model.extraImages.get())) {
-        const TDataSkinObject& glyphs = *model.extraImages;
-        DrawGlyphCentred(memory.Get(), button, glyphs.bitmap, FramesOf(glyphs, kExtraFrames), state,
-                         glyphs.trans == 1);
-      }
+      BitBlt(target, 0, 0, rect.right, rect.bottom, memory.Get(), 0, 0, SRCCOPY);
+      RestoreDC(target, saved);
     }
   }
-  BitBlt(target, 0, 0, rect.right, rect.bottom, memory.Get(), 0, 0, SRCCOPY);
+  ReleaseDC(window_, target);
+}
+
+void TSkinComboBox::DrawFrame(HDC dc, const RECT& rect, const COMBOBOXINFO& info) const {
+  const TSkinModel& model = skin_.Skin();
+  int state = State();
+  if (Usable(model.comboButton.get()) && model.comboButton->style == 2) {
+    // One picture of the whole box, button included; its mirror for a button on the left.
+    bool left = (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
+    const TDataSkinObject* whole = model.comboButton.get();
+    if (left && Usable(model.sunkEdge.get())) {
+      whole = model.sunkEdge.get();
+    }
+    DrawNineSlice(dc, rect, whole->bitmap, {FramesOf(*whole, kFrames), state, false},
+                  whole->margins, whole->tile == 1, true);
+    return;
+  }
+  if (Usable(model.sunkEdge.get())) {
+    const TDataSkinObject& edge = *model.sunkEdge;
+    DrawNineSlice(dc, rect, edge.bitmap, {FramesOf(edge, kFrames), state, false}, edge.margins,
+                  edge.tile == 1, edge.trans == 1);
+  }
+  const RECT& button = info.rcButton;
+  if (Usable(model.comboButton.get()) && button.right > button.left) {
+    const TDataSkinBorder& picture = *model.comboButton;
+    DrawNineSlice(dc, button, picture.bitmap, {FramesOf(picture, kFrames), state, false},
+                  picture.margins, picture.tile == 1, picture.trans == 1);
+    if (Usable(model.extraImages.get())) {
+      const TDataSkinObject& glyphs = *model.extraImages;
+      DrawGlyphCentred(dc, button, glyphs.bitmap, FramesOf(glyphs, kExtraFrames), state,
+                       glyphs.trans == 1);
+    }
+  }
 }
 
 }  // namespace tessalo::skin

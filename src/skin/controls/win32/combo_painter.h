@@ -28,7 +28,9 @@ class TSkinComboBox : public TComponent {
   static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR data);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Paint(HDC dc);
+  // Draws the skin's edge and button over the window, around the platform's item.
+  void PaintFrame();
+  void DrawFrame(HDC dc, const RECT& rect, const COMBOBOXINFO& info) const;
   int State() const;
 
   HWND window_;

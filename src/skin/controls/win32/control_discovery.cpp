@@ -8,7 +8,9 @@
 #include "skin/controls/win32/area_painters.h"
 #include "skin/controls/win32/box_painter.h"
 #include "skin/controls/win32/button_painters.h"
+#include "skin/controls/win32/combo_painter.h"
 #include "skin/controls/win32/edit_painter.h"
+#include "skin/controls/win32/scroll_bar_painter.h"
 #include "skin/controls/win32/up_down_painter.h"
 #include "skin/frame/win32/skin_messages.h"
 
@@ -93,6 +95,12 @@ void ProcessControl(TSkinForm& skinForm, TWinControl& control) {
       break;
     case TSkinKind::Progress:
       new TSkinProgress(control, skinForm);
+      break;
+    case TSkinKind::Combo:
+      new TSkinComboBox(control, skinForm);
+      break;
+    case TSkinKind::ScrollBar:
+      new TSkinScrollBars(control, skinForm);
       break;
     default:
       // Painters still to come leave the control as the platform draws it.

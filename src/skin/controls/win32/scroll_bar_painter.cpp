@@ -78,28 +78,38 @@ bool TSkinScrollBars::BeforeMessage(UINT message, WPARAM, LPARAM, LRESULT& resul
   return true;
 }
 
-void TSkinScrollBars::AfterMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+void TSkinScrollBars::AfterMessage(UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_ENABLE:
     case WM_SIZE:
-      // The edge covers the bars' corner: both go again.
+      // The edge is drawn across the bars' places, so the bars follow it.
       PaintBorder();
       PaintBars(true);
       break;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_SETTEXT:
-      // The platform's tracking loop draws its own bars while the button is held.
-      PaintBars(true);
-      break;
-    default:
-      // Scrolling by key, wheel, text or selection redraws the platform's bars at once.
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSEACTIVATE:
+    case WM_TIMER:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETDLGCODE:
+    case WM_GETFONT:
+    case WM_GETOBJECT:
+      // Frequent messages after which the platform draws its bars only when they moved
+      // (a selection dragged past the edge scrolls).
       PaintBars(false);
       break;
+    default:
+      // The platform redraws its bars at once from nearly everything else, moved or not:
+      // setting the range, the position or the enabled state draws straight to the window.
+      PaintBars(true);
+      break;
   }
-  TSkinEdit::AfterMessage(message, wParam, lParam);
+  // The edit's own handling is left out: its edge alone would cover the bars again.
 }
 
 void TSkinScrollBars::PaintBars(bool always) {
