@@ -24,9 +24,18 @@ bool FrameIsSkinned(HWND window) {
   return SendMessageA(window, kIsSkinnedQuery, 0, 0) == 1 && (w.right - w.left) - c.right == 8;
 }
 
+// Returns once the window's thread has finished what it was doing, e.g. laying out the
+// controls and setting the frame's region after a maximize; until then a click can land
+// outside the old region on a loaded machine.
+void Settle(HWND window) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &answer);
+}
+
 // A double click goes in as one batch of input, so a loaded machine cannot stretch it
 // past the double-click time.
-void Click(POINT at, bool twice = false) {
+void Click(HWND window, POINT at, bool twice = false) {
+  Settle(window);
   SetCursorPos(at.x, at.y);
   Wait(100);
   INPUT input[4] = {};
@@ -92,12 +101,12 @@ TEST(SkinnedWindowFromOutside, CaptionItsButtonsAndTheSystemMenuWork) {
   RECT before;
   GetWindowRect(window, &before);
   // Minimize at 100..70 from the right, maximize at 68..38, close at 36..6.
-  Click(FromTopRight(window, 69, 14));
+  Click(window, FromTopRight(window, 69, 14));
   EXPECT_FALSE(IsIconic(window)) << "the gap between minimize and maximize acted";
-  Click(FromTopRight(window, 37, 14));
+  Click(window, FromTopRight(window, 37, 14));
   EXPECT_TRUE(IsWindowVisible(window)) << "the gap between maximize and close acted";
 
-  Click(FromTopRight(window, 55, 14));
+  Click(window, FromTopRight(window, 55, 14));
   EXPECT_TRUE(Eventually([&] { return IsZoomed(window); })) << "the maximize button did nothing";
   RECT work;
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -106,21 +115,21 @@ TEST(SkinnedWindowFromOutside, CaptionItsButtonsAndTheSystemMenuWork) {
   EXPECT_EQ(zoomed.top, work.top) << "the caption is cut off when maximized";
   EXPECT_EQ(zoomed.left, work.left);
 
-  Click({(zoomed.left + zoomed.right) / 2, zoomed.top + 14}, true);
+  Click(window, {(zoomed.left + zoomed.right) / 2, zoomed.top + 14}, true);
   EXPECT_TRUE(Eventually([&] { return !IsZoomed(window); }))
       << "a double click on the caption does not restore";
   RECT restored;
   GetWindowRect(window, &restored);
   EXPECT_EQ(restored.right - restored.left, before.right - before.left);
 
-  Click(FromTopRight(window, 85, 14));
+  Click(window, FromTopRight(window, 85, 14));
   EXPECT_TRUE(Eventually([&] { return IsIconic(window); })) << "the minimize button did nothing";
   ShowWindow(window, SW_RESTORE);
   Wait(300);
 
   // The skinned system menu: a quick second Alt+Space never closes the window; its
   // items act.
-  Click(FromTopRight(window, 200, 14));
+  Click(window, FromTopRight(window, 200, 14));
   Keys({VK_SPACE}, true);
   Keys({VK_SPACE}, true);
   Keys({VK_ESCAPE});
@@ -133,7 +142,7 @@ TEST(SkinnedWindowFromOutside, CaptionItsButtonsAndTheSystemMenuWork) {
   ShowWindow(window, SW_RESTORE);
   Wait(300);
 
-  Click(FromTopRight(window, 20, 14));
+  Click(window, FromTopRight(window, 20, 14));
   EXPECT_TRUE(tessalo.WaitForEnd(5000)) << "the close button did not end the program";
 }
 

@@ -105,7 +105,8 @@ void TSkinManager::SkinPopupMenu(HWND window) {
   if (!enabled_ || FindPopupMenu(window) != nullptr) {
     return;
   }
-  TSkinData* skin = ChooseSkin("#32768");
+  // A popup belongs to the window that is active while it opens.
+  TSkinData* skin = ChooseSkin(GetActiveWindow(), "#32768");
   if (skin == nullptr || skin->NoSkin()) {
     return;
   }
