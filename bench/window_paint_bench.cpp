@@ -61,6 +61,24 @@ double RepaintMedian(HWND window, int rounds) {
   return times[times.size() / 2];
 }
 
+// Draws a window and, bottom of the z-order first, every visible descendant at its place,
+// each through its own WM_PRINT: the platform's default WM_PRINT leaves children out.
+void PrintTree(HWND window, HDC dc, const RECT& top) {
+  RECT r;
+  GetWindowRect(window, &r);
+  POINT previous;
+  SetViewportOrgEx(dc, r.left - top.left, r.top - top.top, &previous);
+  SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+               PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+  for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
+       child = GetWindow(child, GW_HWNDPREV)) {
+    if (IsWindowVisible(child)) {
+      PrintTree(child, dc, top);
+    }
+  }
+}
+
 // Median milliseconds of drawing the whole window, frame and children, into a memory
 // bitmap: the painting code alone, without the display server.
 double PrintMedian(HWND window, int rounds) {
@@ -73,8 +91,7 @@ double PrintMedian(HWND window, int rounds) {
   std::vector<double> times;
   for (int i = 0; i < rounds; ++i) {
     double start = Now();
-    SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(memory),
-                 PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+    PrintTree(window, memory, r);
     times.push_back(Now() - start);
   }
   SelectObject(memory, previous);

@@ -192,7 +192,10 @@ void TFaultModulesList::ReadEmbeddedData(TFaultModuleInfo& info, HMODULE module,
   settings.listingOnly = !full;
   settings.isMainExecutable = module == executable_;
   if (full) {
-    settings.modulePasswordRequest = ModulePasswordRequest(module);
+    // A module mapped without its imports cannot run its password event.
+    if (ImportsResolved(LoadedImageOf(module))) {
+      settings.modulePasswordRequest = ModulePasswordRequest(module);
+    }
     settings.reporterPasswordRequests = passwordRequests_;
   } else {
     settings.options = info.options.get();

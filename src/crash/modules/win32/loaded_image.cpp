@@ -1,6 +1,7 @@
 #include "crash/modules/win32/loaded_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "crash/hooking/win32/code_memory.h"
 
@@ -71,6 +72,43 @@ std::filesystem::path TextPath(std::string_view text) {
 bool IsLibraryImage(std::span<const uint8_t> image) {
   const IMAGE_NT_HEADERS* nt = image.empty() ? nullptr : NtHeadersOf(image.data());
   return nt != nullptr && (nt->FileHeader.Characteristics & IMAGE_FILE_DLL) != 0;
+}
+
+bool ImportsResolved(std::span<const uint8_t> image) {
+  const IMAGE_NT_HEADERS* nt = image.empty() ? nullptr : NtHeadersOf(image.data());
+  if (nt == nullptr) {
+    return false;
+  }
+  if (nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_IMPORT) {
+    return true;
+  }
+  const IMAGE_DATA_DIRECTORY& directory =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  const auto within = [&](uint64_t offset, uint64_t size) {
+    return offset <= image.size() && size <= image.size() - offset;
+  };
+  for (uint64_t at = directory.VirtualAddress;
+       directory.VirtualAddress != 0 && within(at, sizeof(IMAGE_IMPORT_DESCRIPTOR));
+       at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+    IMAGE_IMPORT_DESCRIPTOR descriptor;
+    std::memcpy(&descriptor, image.data() + at, sizeof descriptor);
+    if (descriptor.Name == 0) {
+      break;
+    }
+    if (descriptor.OriginalFirstThunk == 0 || descriptor.FirstThunk == 0 ||
+        !within(descriptor.OriginalFirstThunk, sizeof(uint64_t)) ||
+        !within(descriptor.FirstThunk, sizeof(uint64_t))) {
+      continue;
+    }
+    uint64_t name = 0;
+    uint64_t bound = 0;
+    std::memcpy(&name, image.data() + descriptor.OriginalFirstThunk, sizeof name);
+    std::memcpy(&bound, image.data() + descriptor.FirstThunk, sizeof bound);
+    if (name != 0) {
+      return bound != name;
+    }
+  }
+  return true;
 }
 
 }  // namespace tessalo

@@ -28,4 +28,8 @@ std::filesystem::path TextPath(std::string_view text);
 // Whether the image's file header marks it as a library.
 bool IsLibraryImage(std::span<const uint8_t> image);
 
+// Whether the loader has bound the image's imports, so its code may be called: an image
+// mapped without resolving them still holds the name table's entries in its address table.
+bool ImportsResolved(std::span<const uint8_t> image);
+
 }  // namespace tessalo

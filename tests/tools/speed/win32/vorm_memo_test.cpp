@@ -63,6 +63,8 @@ TEST_F(VormMemoTest, InsertAloneSwitchesBetweenInsertingAndOverwriting) {
   Press(VK_INSERT, {VK_CONTROL});
   Press(VK_INSERT, {VK_MENU});
   EXPECT_TRUE(memo_->InsertMode()) << "Insert with a modifier is not the toggle";
+  // Shift+Insert pasted whatever the shared clipboard held, perhaps another program's text.
+  memo_->SetText("Log:\r\nabc");
 
   Press(VK_INSERT);
   EXPECT_FALSE(memo_->InsertMode());

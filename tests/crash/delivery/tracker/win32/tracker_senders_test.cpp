@@ -69,6 +69,9 @@ class TrackerSendersTest : public ::testing::Test {
     }
     std::ofstream(attachment_, std::ios::binary) << content_;
   }
+  // Archives left in the shared temporary folder would count among the reporter's kept
+  // report archives there.
+  static void TearDownTestSuite() { DeleteFileA(attachment_.c_str()); }
 
   static TTrackerRequest Request(const Tracker& tracker, const std::string& reportId) {
     TTrackerRequest request;
