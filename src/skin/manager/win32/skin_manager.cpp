@@ -105,7 +105,7 @@ void TSkinManager::SkinPopupMenu(HWND window) {
   if (!enabled_ || FindPopupMenu(window) != nullptr) {
     return;
   }
-  TSkinData* skin = ChooseSkin("#32768");
+  TSkinData* skin = ChooseSkin(window, "#32768");
   if (skin == nullptr || skin->NoSkin()) {
     return;
   }
