@@ -1,10 +1,12 @@
 #include "drives/win32/drive_combo_box.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include "drives/drive_paths.h"
 #include "drives/win32/critical_errors_suppressed.h"
@@ -44,7 +46,19 @@ int DriveIcon(const std::string& root, HIMAGELIST* list) {
 TDriveComboBox::TDriveComboBox(TComponent* owner) : TWinControl(owner) {
   bounds_ = {0, 0, 145, 22};
   SetTabStop(true);
-  ListDrives();
+  ListDrives(false);
+  std::vector<char> letters;
+  for (const Item& item : items_) {
+    letters.push_back(item.letter);
+  }
+  try {
+    pendingIcons_ = std::async(std::launch::async, FetchIcons, letters);
+  } catch (const std::system_error&) {
+    // No thread to spare: the icons are fetched here and now.
+    std::promise<Icons> ready;
+    ready.set_value(FetchIcons(letters));
+    pendingIcons_ = ready.get_future();
+  }
   drive_ = CurrentDrive();
   if (std::none_of(items_.begin(), items_.end(),
                    [&](const Item& i) { return i.letter == drive_; })) {
@@ -52,7 +66,37 @@ TDriveComboBox::TDriveComboBox(TComponent* owner) : TWinControl(owner) {
   }
 }
 
-void TDriveComboBox::ListDrives() {
+TDriveComboBox::Icons TDriveComboBox::FetchIcons(const std::vector<char>& letters) {
+  // The shell asks for COM on every thread that calls it. The error mode is this
+  // thread's own: the process-wide one is the window thread's to switch.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  DWORD previousMode = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
+  Icons icons;
+  for (char letter : letters) {
+    icons.images.push_back(DriveIcon(DriveRoot(letter), &icons.list));
+  }
+  SetThreadErrorMode(previousMode, nullptr);
+  if (SUCCEEDED(com)) {
+    CoUninitialize();
+  }
+  return icons;
+}
+
+void TDriveComboBox::TakeIcons() {
+  if (!pendingIcons_.valid()) {
+    return;
+  }
+  Icons icons = pendingIcons_.get();
+  if (icons.list != nullptr) {
+    images_ = icons.list;
+  }
+  for (size_t i = 0; i < items_.size() && i < icons.images.size(); ++i) {
+    items_[i].image = icons.images[i];
+  }
+}
+
+void TDriveComboBox::ListDrives(bool withIcons) {
   items_.clear();
   DWORD drives = GetLogicalDrives();
   for (int number = 1; number <= 26; ++number) {
@@ -70,7 +114,9 @@ void TDriveComboBox::ListDrives() {
         item.text += " " + label;
       }
     }
-    item.image = DriveIcon(root, &images_);
+    if (withIcons) {
+      item.image = DriveIcon(root, &images_);
+    }
     items_.push_back(item);
   }
 }
@@ -105,8 +151,9 @@ bool TDriveComboBox::SetDrive(char letter) {
 }
 
 void TDriveComboBox::Refresh() {
+  TakeIcons();
   std::vector<Item> before = items_;
-  ListDrives();
+  ListDrives(true);
   if (items_ != before) {
     FillWindow();
   }
@@ -116,6 +163,7 @@ void TDriveComboBox::FillWindow() {
   if (!HandleAllocated()) {
     return;
   }
+  TakeIcons();
   SendMessageA(Handle(), CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
   SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
   for (size_t i = 0; i < items_.size(); ++i) {

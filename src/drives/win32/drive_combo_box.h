@@ -3,6 +3,7 @@
 // letter and its volume label. It reports the selected drive by its letter
 // in lower case.
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -44,13 +45,22 @@ class TDriveComboBox : public TWinControl {
     int image;
     bool operator==(const Item&) const = default;
   };
-  void ListDrives();
+  struct Icons {
+    HIMAGELIST list = nullptr;
+    std::vector<int> images;  // one per drive, in the order they were asked for
+  };
+  static Icons FetchIcons(const std::vector<char>& letters);
+  void ListDrives(bool withIcons);
+  void TakeIcons();
   void FillWindow();
   void SelectInWindow();
   void Change();
 
   std::vector<Item> items_;
   HIMAGELIST images_ = nullptr;  // the shell's, shared: never destroyed here
+  // The first listing's icons, fetched in the background: the shell's first icon
+  // request builds its whole image list, a long wait the window's start need not have.
+  std::future<Icons> pendingIcons_;
   char drive_ = '\0';
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "drives/win32/drive_combo_box.h"
+#include "framework/form.h"
 #include "main_form_fixture.h"
 #include "test_drives.h"
 
@@ -101,6 +102,34 @@ TEST_F(DriveComboBoxTest, AUsersChoiceFiresTheChangeEventAndTheFreeSpaceLabel) {
   EXPECT_EQ(form_->lblFreeSpace3->Caption(), "0.74GB free");
   ASSERT_TRUE(combo_->SetDrive(kNotReadyDrive));
   EXPECT_EQ(form_->lblFreeSpace3->Caption(), "0GB free");
+}
+
+// A selector gets its icons in the background; whatever order it is made, given a
+// window or dropped in, it ends with every icon and leaves the process's error mode
+// (which asking an empty drive switches) as it found it.
+TEST(DriveComboBoxOnItsOwn, EndsWithIconsAndLeavesTheErrorModeAsItWas) {
+  const UINT before = GetErrorMode();
+  {
+    TDriveComboBox dropped(nullptr);  // never gets a window
+    TDriveComboBox refreshed(nullptr);
+    refreshed.Refresh();
+    EXPECT_EQ(refreshed.ItemTexts(), dropped.ItemTexts());
+  }
+  TForm host(nullptr);
+  auto* shown = new TDriveComboBox(&host);  // the form owns it
+  shown->SetParent(&host);
+  host.CreateHandle();
+  ASSERT_TRUE(shown->HandleAllocated());
+  LRESULT count = SendMessageA(shown->Handle(), CB_GETCOUNT, 0, 0);
+  ASSERT_EQ(count, static_cast<LRESULT>(shown->ItemTexts().size()));
+  for (int i = 0; i < count; ++i) {
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_IMAGE;
+    item.iItem = i;
+    SendMessageA(shown->Handle(), CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_GE(item.iImage, 0) << shown->ItemTexts()[i] << " has no icon";
+  }
+  EXPECT_EQ(GetErrorMode(), before);
 }
 
 }  // namespace

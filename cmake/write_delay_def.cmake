@@ -1,0 +1,15 @@
+# Writes a module-definition file with every function an import library names.
+# Called as: cmake -DNM=... -DIMPORT_LIBRARY=... -DDLL=... -DDEFINITION=... -P write_delay_def.cmake
+cmake_policy(SET CMP0057 NEW)
+execute_process(COMMAND ${NM} "${IMPORT_LIBRARY}" OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "I __imp_[^\r\n]+" imports "${symbols}")
+set(text "LIBRARY ${DLL}\nEXPORTS\n")
+set(seen "")
+foreach(entry IN LISTS imports)
+  string(REGEX REPLACE "^I __imp_" "" function "${entry}")
+  if(NOT function IN_LIST seen)
+    list(APPEND seen "${function}")
+    string(APPEND text "  ${function}\n")
+  endif()
+endforeach()
+file(WRITE "${DEFINITION}" "${text}")
