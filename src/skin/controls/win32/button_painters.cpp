@@ -12,7 +12,9 @@ namespace {
 constexpr int kPushButtonFrames = 5;
 constexpr int kGlyphGap = 4;
 
-bool ChangesLook(UINT message) {
+}  // namespace
+
+bool ButtonMessageChangesLook(UINT message) {
   switch (message) {
     case BM_SETSTATE:
     case BM_SETCHECK:
@@ -33,8 +35,6 @@ bool ChangesLook(UINT message) {
       return false;
   }
 }
-
-}  // namespace
 
 bool TSkinButtonBase::Pressed() const {
   return (SendMessageW(Window(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
@@ -71,7 +71,7 @@ bool TSkinButtonBase::BeforeMessage(UINT message, WPARAM, LPARAM, LRESULT& resul
 }
 
 void TSkinButtonBase::AfterMessage(UINT message, WPARAM, LPARAM) {
-  if (ChangesLook(message)) {
+  if (ButtonMessageChangesLook(message)) {
     PaintNow();
   }
 }

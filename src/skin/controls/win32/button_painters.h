@@ -7,6 +7,9 @@
 
 namespace tessalo::skin {
 
+// Whether the platform's BUTTON may have drawn a new look of its own for this message.
+bool ButtonMessageChangesLook(UINT message);
+
 class TSkinButtonBase : public TSkinControl {
  public:
   using TSkinControl::TSkinControl;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/handles.h"
+#include "skin/controls/win32/button_painters.h"
 #include "skin/frame/win32/skin_form.h"
 #include "skin/frame/win32/skin_messages.h"
 #include "skin/primitives/win32/skin_colours.h"
@@ -15,28 +16,6 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0x7E56;
 // The push button picture holds normal, pressed, disabled, hot and focused states.
 constexpr int kPushButtonFrames = 5;
-
-// Wine's BUTTON draws these changes straight to the screen: our picture follows at once.
-bool ChangesLook(UINT message) {
-  switch (message) {
-    case BM_SETSTATE:
-    case BM_SETSTYLE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CAPTURECHANGED:
-    case WM_UPDATEUISTATE:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE:
-    case WM_SETTEXT:
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::wstring TextOf(HWND window) {
   int length = GetWindowTextLengthW(window);
@@ -118,7 +97,7 @@ LRESULT TDialogButtonSkin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   LRESULT result = DefSubclassProc(button_, message, wParam, lParam);
-  if (subclassed_ && ChangesLook(message)) {
+  if (subclassed_ && ButtonMessageChangesLook(message)) {
     PaintNow();
   }
   return result;
