@@ -1,6 +1,7 @@
 #include "running_tessalo.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace tessalo::testing {
 
@@ -36,7 +37,8 @@ RunningTessalo::RunningTessalo() {
   STARTUPINFOA startup{sizeof startup};
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process_)) {
-    throw std::runtime_error("cannot start " + command);
+    throw std::runtime_error("cannot start " + command + ": error " +
+                             std::to_string(GetLastError()));
   }
   WaitForInputIdle(process_.hProcess, 10000);
   // The window exists, hidden, before the saved settings are loaded into it;
