@@ -43,17 +43,6 @@ RECT Bounds(HWND window) {
   return rect;
 }
 
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-  for (int i = 0; i < 500; ++i) {
-    if (condition()) {
-      return true;
-    }
-    Sleep(10);
-  }
-  return condition();
-}
-
 class DetailedDialogTest : public ReportDialogsTest {
  protected:
   HWND OpenDetailed(std::unique_ptr<DialogThread>& run) {

@@ -49,4 +49,16 @@ class TempFolder {
   std::filesystem::path folder_;
 };
 
+// True once the condition holds, checked for about five seconds.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+  for (int i = 0; i < 500; ++i) {
+    if (condition()) {
+      return true;
+    }
+    Sleep(10);
+  }
+  return condition();
+}
+
 }  // namespace tessalo::testing

@@ -30,17 +30,6 @@ int ScreenPixelsPerInch() {
   return pixels;
 }
 
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-  for (int i = 0; i < 500; ++i) {
-    if (condition()) {
-      return true;
-    }
-    Sleep(10);
-  }
-  return condition();
-}
-
 // A run meant for another system's code page names it; the test then checks that Wine
 // really took it over.
 class DialogFontsTest : public ReportDialogsTest {

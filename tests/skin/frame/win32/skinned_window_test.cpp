@@ -15,6 +15,7 @@
 #include "framework/controls/panels.h"
 #include "framework/controls/progress_bar.h"
 #include "framework/controls/spin_edit.h"
+#include "shipped_skin_hex.h"
 #include "skin/data/win32/skin_data.h"
 #include "skin/frame/win32/skin_messages.h"
 #include "skin/manager/win32/skin_manager.h"
@@ -24,18 +25,7 @@ namespace tessalo::skin {
 namespace {
 
 std::string ShippedStreamHex() {
-  std::ifstream file(SKIN_STREAM_FILE, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                             std::istreambuf_iterator<char>()};
-  EXPECT_FALSE(bytes.empty()) << SKIN_STREAM_FILE;
-  static const char digits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    hex += (i % 32 == 0) ? "\n      " : "";
-    hex += digits[bytes[i] >> 4];
-    hex += digits[bytes[i] & 15];
-  }
-  return hex;
+  return HexOfSkinStream(SKIN_STREAM_FILE);
 }
 
 std::string SkinnedForm() {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../../frame/win32/shipped_skin_hex.h"
 #include "dialog_watcher.h"
 #include "framework/class_registry.h"
 #include "memory_canvas.h"
@@ -23,18 +24,7 @@ namespace tessalo::skin {
 namespace {
 
 std::string ShippedStreamHex() {
-  std::ifstream file(SKIN_STREAM_FILE, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                             std::istreambuf_iterator<char>()};
-  EXPECT_FALSE(bytes.empty()) << SKIN_STREAM_FILE;
-  static const char digits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    hex += (i % 32 == 0) ? "\n      " : "";
-    hex += digits[bytes[i] >> 4];
-    hex += digits[bytes[i] & 15];
-  }
-  return hex;
+  return HexOfSkinStream(SKIN_STREAM_FILE);
 }
 
 std::string FormWithSkin(const char* name, int left, const char* formType) {
