@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/win32/main_form.h"
@@ -61,27 +63,52 @@ double RepaintMedian(HWND window, int rounds) {
   return times[times.size() / 2];
 }
 
+// Milliseconds each window class spent in its own WM_PRINT, summed over all rounds.
+using TClassTimes = std::map<std::string, double>;
+
+std::string ClassOf(HWND window) {
+  char name[128] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
 // Draws a window and, bottom of the z-order first, every visible descendant at its place,
 // each through its own WM_PRINT: the platform's default WM_PRINT leaves children out.
-void PrintTree(HWND window, HDC dc, const RECT& top) {
+void PrintTree(HWND window, HDC dc, const RECT& top, TClassTimes& times) {
   RECT r;
   GetWindowRect(window, &r);
   POINT previous;
   SetViewportOrgEx(dc, r.left - top.left, r.top - top.top, &previous);
+  double start = Now();
   SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc),
                PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  times[ClassOf(window)] += Now() - start;
   SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
   for (HWND child = GetWindow(GetWindow(window, GW_CHILD), GW_HWNDLAST); child != nullptr;
        child = GetWindow(child, GW_HWNDPREV)) {
     if (IsWindowVisible(child)) {
-      PrintTree(child, dc, top);
+      PrintTree(child, dc, top, times);
     }
   }
 }
 
+// The classes that cost most, per round: where a slow repaint goes.
+void PrintCostliest(const char* title, const TClassTimes& times, int rounds) {
+  std::vector<std::pair<double, std::string>> sorted;
+  for (const auto& [name, total] : times) {
+    sorted.emplace_back(total / rounds, name);
+  }
+  std::sort(sorted.rbegin(), sorted.rend());
+  std::printf("  %s, per round:", title);
+  for (size_t i = 0; i < sorted.size() && i < 6; ++i) {
+    std::printf(" %s %.2f ms;", sorted[i].second.c_str(), sorted[i].first);
+  }
+  std::printf("\n");
+}
+
 // Median milliseconds of drawing the whole window, frame and children, into a memory
 // bitmap: the painting code alone, without the display server.
-double PrintMedian(HWND window, int rounds) {
+double PrintMedian(HWND window, int rounds, TClassTimes& classTimes) {
   RECT r;
   GetWindowRect(window, &r);
   HDC screen = GetDC(nullptr);
@@ -91,7 +118,7 @@ double PrintMedian(HWND window, int rounds) {
   std::vector<double> times;
   for (int i = 0; i < rounds; ++i) {
     double start = Now();
-    PrintTree(window, memory, r);
+    PrintTree(window, memory, r, classTimes);
     times.push_back(Now() - start);
   }
   SelectObject(memory, previous);
@@ -123,18 +150,22 @@ int main(int argc, char** argv) {
   }
   PumpUntil([] { return false; });  // let the controls take the skin and settle
   double skinned = RepaintMedian(window, rounds);
-  double skinnedPrint = PrintMedian(window, rounds);
+  TClassTimes skinnedClasses;
+  double skinnedPrint = PrintMedian(window, rounds, skinnedClasses);
 
   auto* skin = form->Find<skin::TSkinData>("SkinData");
   skin->SetActive(false);
   PumpUntil([&] { return SendMessageW(window, kMsgIsSkinned, 0, 0) != 1; });
   double bare = RepaintMedian(window, rounds);
-  double barePrint = PrintMedian(window, rounds);
+  TClassTimes bareClasses;
+  double barePrint = PrintMedian(window, rounds, bareClasses);
 
   std::printf("full repaint of the main window, median of %d rounds\n", rounds);
   std::printf("                 on screen   into memory (WM_PRINT)\n");
   std::printf("  skinned  %10.3f ms   %10.3f ms   (goal under 5 ms)\n", skinned, skinnedPrint);
   std::printf("  bare     %10.3f ms   %10.3f ms\n", bare, barePrint);
+  PrintCostliest("skinned, into memory", skinnedClasses, rounds);
+  PrintCostliest("bare, into memory", bareClasses, rounds);
   Application().SetMainForm(nullptr);
   return 0;
 }

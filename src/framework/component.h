@@ -59,6 +59,9 @@ class TComponent : public TObject {
   void BeginLoading() { loading_ = true; }
   // Called once the whole definition has been read, owner first.
   virtual void Loaded();
+  // Called on the components a form owns when the form is about to be shown, while its
+  // window is still hidden.
+  virtual void OwnerShowing() {}
 
   PropertyList& Properties();
   form::Value GetProperty(std::string_view name);

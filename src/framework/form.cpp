@@ -84,10 +84,14 @@ void TForm::Show() {
   if (Application().Handle() != nullptr) {
     ShowWindow(Application().Handle(), SW_SHOWNOACTIVATE);
   }
+  if (!visible_) {
+    for (TComponent* component : Components()) {
+      component->OwnerShowing();
+    }
+  }
   SetVisible(true);
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
-  UpdateWindow(Handle());
 }
 
 void TForm::Close() {

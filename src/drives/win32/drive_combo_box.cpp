@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <system_error>
 
 #include "drives/drive_paths.h"
@@ -18,6 +19,11 @@ namespace {
 
 // The window's height includes the drop-down list.
 constexpr int kDropDownHeight = 160;
+
+// While the first listing's icons are still being fetched, the window looks for them
+// this often; it shows the drives without icons until then.
+constexpr UINT_PTR kIconTimerId = 0x4449;
+constexpr UINT kIconTimerMs = 25;
 
 char Lower(char letter) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
@@ -81,6 +87,11 @@ TDriveComboBox::Icons TDriveComboBox::FetchIcons(const std::vector<char>& letter
     CoUninitialize();
   }
   return icons;
+}
+
+bool TDriveComboBox::IconsPending() const {
+  return pendingIcons_.valid() &&
+         pendingIcons_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void TDriveComboBox::TakeIcons() {
@@ -163,7 +174,12 @@ void TDriveComboBox::FillWindow() {
   if (!HandleAllocated()) {
     return;
   }
-  TakeIcons();
+  // The window's start does not wait for the shell: the icons follow when they are in.
+  if (IconsPending()) {
+    SetTimer(Handle(), kIconTimerId, kIconTimerMs, nullptr);
+  } else {
+    TakeIcons();
+  }
   SendMessageA(Handle(), CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
   SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -176,6 +192,31 @@ void TDriveComboBox::FillWindow() {
     SendMessageA(Handle(), CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   SelectInWindow();
+}
+
+void TDriveComboBox::ShowArrivedIcons() {
+  KillTimer(Handle(), kIconTimerId);
+  TakeIcons();
+  SendMessageA(Handle(), CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
+  for (size_t i = 0; i < items_.size(); ++i) {
+    COMBOBOXEXITEMA item{};
+    item.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+    item.iItem = static_cast<INT_PTR>(i);
+    item.iImage = items_[i].image;
+    item.iSelectedImage = items_[i].image;
+    SendMessageA(Handle(), CBEM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT TDriveComboBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kIconTimerId) {
+    if (!IconsPending()) {
+      ShowArrivedIcons();
+    }
+    return 0;
+  }
+  return TWinControl::WndProc(message, wParam, lParam);
 }
 
 void TDriveComboBox::SelectInWindow() {

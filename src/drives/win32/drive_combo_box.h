@@ -37,6 +37,7 @@ class TDriveComboBox : public TWinControl {
   void InitializeWindow() override;
   void BoundsChanged() override;
   void CommandNotify(WORD code) override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   struct Item {
@@ -51,7 +52,9 @@ class TDriveComboBox : public TWinControl {
   };
   static Icons FetchIcons(const std::vector<char>& letters);
   void ListDrives(bool withIcons);
+  bool IconsPending() const;
   void TakeIcons();
+  void ShowArrivedIcons();
   void FillWindow();
   void SelectInWindow();
   void Change();

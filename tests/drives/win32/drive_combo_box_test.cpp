@@ -12,6 +12,24 @@
 namespace tessalo::testing {
 namespace {
 
+// The icon of the window's item, or I_IMAGENONE.
+int ItemImage(HWND combo, int index) {
+  COMBOBOXEXITEMA item{};
+  item.mask = CBEIF_IMAGE;
+  item.iItem = index;
+  SendMessageA(combo, CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  return item.iImage;
+}
+
+// The icons are fetched in the background and reach the window through its own
+// messages: pumps until the first item has one, for at most ten seconds.
+void WaitForIcons(HWND combo) {
+  for (int i = 0; i < 1000 && ItemImage(combo, 0) < 0; ++i) {
+    PumpMessages();
+    Sleep(10);
+  }
+}
+
 class DriveComboBoxTest : public MainFormTest {
  protected:
   void SetUp() override {
@@ -28,17 +46,15 @@ class DriveComboBoxTest : public MainFormTest {
   std::string WindowItemText(int index) {
     char text[128] = {};
     COMBOBOXEXITEMA item{};
-    item.mask = CBEIF_TEXT | CBEIF_IMAGE;
+    item.mask = CBEIF_TEXT;
     item.iItem = index;
     item.pszText = text;
     item.cchTextMax = sizeof text;
     SendMessageA(combo_->Handle(), CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    image_ = item.iImage;
     return text;
   }
   TDriveComboBox* combo_ = nullptr;
   std::vector<char> changes_;
-  int image_ = -1;
 };
 
 TEST_F(DriveComboBoxTest, ListsEveryDriveWithIconLetterAndLabel) {
@@ -46,9 +62,10 @@ TEST_F(DriveComboBoxTest, ListsEveryDriveWithIconLetterAndLabel) {
   std::vector<std::string> texts = combo_->ItemTexts();
   ASSERT_EQ(texts.size(), static_cast<size_t>(__builtin_popcount(drives)));
   ASSERT_EQ(SendMessageA(combo_->Handle(), CB_GETCOUNT, 0, 0), static_cast<LRESULT>(texts.size()));
+  WaitForIcons(combo_->Handle());
   for (size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(WindowItemText(static_cast<int>(i)), texts[i]);
-    EXPECT_GE(image_, 0) << texts[i] << " has no icon";
+    EXPECT_GE(ItemImage(combo_->Handle(), static_cast<int>(i)), 0) << texts[i] << " has no icon";
   }
   RECT list{};
   SendMessageA(combo_->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
@@ -104,9 +121,10 @@ TEST_F(DriveComboBoxTest, AUsersChoiceFiresTheChangeEventAndTheFreeSpaceLabel) {
   EXPECT_EQ(form_->lblFreeSpace3->Caption(), "0GB free");
 }
 
-// A selector gets its icons in the background; whatever order it is made, given a
-// window or dropped in, it ends with every icon and leaves the process's error mode
-// (which asking an empty drive switches) as it found it.
+// A selector gets its icons in the background: its window lists the drives at once and
+// shows their icons when they are in. Whatever order it is made, given a window or
+// dropped in, it ends with every icon and leaves the process's error mode (which asking
+// an empty drive switches) as it found it.
 TEST(DriveComboBoxOnItsOwn, EndsWithIconsAndLeavesTheErrorModeAsItWas) {
   const UINT before = GetErrorMode();
   {
@@ -122,12 +140,9 @@ TEST(DriveComboBoxOnItsOwn, EndsWithIconsAndLeavesTheErrorModeAsItWas) {
   ASSERT_TRUE(shown->HandleAllocated());
   LRESULT count = SendMessageA(shown->Handle(), CB_GETCOUNT, 0, 0);
   ASSERT_EQ(count, static_cast<LRESULT>(shown->ItemTexts().size()));
+  WaitForIcons(shown->Handle());
   for (int i = 0; i < count; ++i) {
-    COMBOBOXEXITEMA item{};
-    item.mask = CBEIF_IMAGE;
-    item.iItem = i;
-    SendMessageA(shown->Handle(), CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    EXPECT_GE(item.iImage, 0) << shown->ItemTexts()[i] << " has no icon";
+    EXPECT_GE(ItemImage(shown->Handle(), i), 0) << shown->ItemTexts()[i] << " has no icon";
   }
   EXPECT_EQ(GetErrorMode(), before);
 }

@@ -98,6 +98,17 @@ void TSkinData::Loaded() {
   applicationIcon_ = SmallIconImage(Application().Handle());
 }
 
+void TSkinData::OwnerShowing() {
+  // The main window takes its skin while still hidden: it then appears skinned, and is
+  // neither painted by the platform first nor resized and re-shaped in view.
+  auto* form = dynamic_cast<TForm*>(Owner());
+  ISkinManager* manager = FindSkinManager();
+  if (formType_ == sfMainform && active_ && !noSkin_ && manager != nullptr && form != nullptr &&
+      form->HandleAllocated()) {
+    manager->SkinWindowNow(form->Handle());
+  }
+}
+
 void TSkinData::SetActive(bool active) {
   if (active == active_) {
     return;

@@ -43,6 +43,7 @@ class TSkinData : public TComponent {
   // Registers with the skin manager and, for the main form's component, arms the
   // window hook; a component whose store did not load switches itself off.
   void Loaded() override;
+  void OwnerShowing() override;
 
   bool Active() const { return active_; }
   void SetActive(bool active);

@@ -30,6 +30,8 @@ class ISkinManager {
   // Runs command code from a timer after intervalMs.
   virtual void Command(int code, int intervalMs) = 0;
   virtual void SkinWindow(HWND window) = 0;
+  // Skins window at once, before it is first shown, so that it appears skinned.
+  virtual void SkinWindowNow(HWND window) = 0;
   // Every window skinned with skin re-creates what it took from the old skin data.
   virtual void RefreshSkin(TSkinData& skin) = 0;
 };

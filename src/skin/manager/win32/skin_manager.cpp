@@ -345,7 +345,7 @@ TSkinData* TSkinManager::ChooseSkin(HWND window, const std::string& className) c
   return skins_.empty() ? nullptr : skins_.front();
 }
 
-void TSkinManager::SkinWindow(HWND window) {
+void TSkinManager::SkinWindow(HWND window, bool now) {
   if (!enabled_ || window == nullptr || !IsWindow(window) || FindForm(window) != nullptr) {
     return;
   }
@@ -405,7 +405,11 @@ void TSkinManager::SkinWindow(HWND window) {
   } else if (className == "#32770") {
     forms_.back()->OnSkinControls = SkinMessageDialog;
   }
-  PostMessageW(window, kMsgApplySkin, 0, kApplyFromManager);
+  if (now) {
+    SendMessageW(window, kMsgApplySkin, 0, kApplyFromManager);
+  } else {
+    PostMessageW(window, kMsgApplySkin, 0, kApplyFromManager);
+  }
 }
 
 void TSkinManager::Forget(TSkinForm* form) {

@@ -28,7 +28,8 @@ class TSkinManager : public ISkinManager {
   bool Started() const override { return started_; }
   void UseSkin(TSkinData& skin) override { commandSkin_ = &skin; }
   void Command(int code, int intervalMs) override;
-  void SkinWindow(HWND window) override;
+  void SkinWindow(HWND window) override { SkinWindow(window, false); }
+  void SkinWindowNow(HWND window) override { SkinWindow(window, true); }
   void RefreshSkin(TSkinData& skin) override;
 
   TSkinForm* FindForm(HWND window) const;
@@ -43,6 +44,8 @@ class TSkinManager : public ISkinManager {
 
  private:
   static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
+  // Gives window its frame object; the skin is put on now or from a posted message.
+  void SkinWindow(HWND window, bool now);
   static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD);
   // Sees a menu's selection change after the platform drew it, while menus are skinned.
   static LRESULT CALLBACK MenuSelectHookProc(int code, WPARAM wParam, LPARAM lParam);

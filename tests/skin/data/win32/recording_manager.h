@@ -28,6 +28,7 @@ class TRecordingManager : public ISkinManager {
     calls_.push_back("Command " + std::to_string(code) + " " + std::to_string(intervalMs));
   }
   void SkinWindow(HWND) override { calls_.push_back("SkinWindow"); }
+  void SkinWindowNow(HWND) override { calls_.push_back("SkinWindowNow"); }
   void RefreshSkin(TSkinData&) override { calls_.push_back("RefreshSkin"); }
 
  private:
