@@ -1,91 +1,20 @@
 #include "framework/controls/image.h"
 
-#include <wincodec.h>
-
-#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "framework/application.h"
+#include "framework/controls/png_pixels.h"
 
 namespace tessalo {
 
-namespace {
-
-// Releases a COM interface pointer.
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ~ComPtr() {
-    if (pointer_ != nullptr) {
-      pointer_->Release();
-    }
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  T** Out() { return &pointer_; }
-  T* operator->() const { return pointer_; }
-  T* Get() const { return pointer_; }
-
- private:
-  T* pointer_ = nullptr;
-};
-
-class ScopedCom {
- public:
-  ScopedCom() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ScopedCom() {
-    if (SUCCEEDED(result_)) {
-      CoUninitialize();
-    }
-  }
-
- private:
-  HRESULT result_;
-};
-
-void Check(HRESULT result, const char* step) {
-  if (FAILED(result)) {
-    char code[16];
-    wsprintfA(code, "%08lX", static_cast<unsigned long>(result));
-    throw std::runtime_error(std::string("Cannot decode the picture: ") + step + " failed (" +
-                             code + ")");
-  }
-}
-
-}  // namespace
-
 TBitmapImage DecodePicture(const std::vector<uint8_t>& encoded) {
-  ScopedCom com;
-  ComPtr<IWICImagingFactory> factory;
-  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out())),
-        "creating the imaging factory");
-  ComPtr<IWICStream> stream;
-  Check(factory->CreateStream(stream.Out()), "creating a stream");
-  Check(stream->InitializeFromMemory(const_cast<BYTE*>(encoded.data()),
-                                     static_cast<DWORD>(encoded.size())),
-        "reading the data");
-  ComPtr<IWICBitmapDecoder> decoder;
-  Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                         decoder.Out()),
-        "recognising the format");
-  ComPtr<IWICBitmapFrameDecode> frame;
-  Check(decoder->GetFrame(0, frame.Out()), "reading the first frame");
-  ComPtr<IWICFormatConverter> converter;
-  Check(factory->CreateFormatConverter(converter.Out()), "creating a converter");
-  Check(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
-                              nullptr, 0.0, WICBitmapPaletteTypeCustom),
-        "converting the pixels");
-  UINT width = 0;
-  UINT height = 0;
-  Check(converter->GetSize(&width, &height), "reading the size");
-
+  TPngPixels pixels = DecodePng(encoded);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = static_cast<LONG>(width);
-  info.bmiHeader.biHeight = -static_cast<LONG>(height);
+  info.bmiHeader.biWidth = pixels.width;
+  info.bmiHeader.biHeight = -pixels.height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -95,11 +24,9 @@ TBitmapImage DecodePicture(const std::vector<uint8_t>& encoded) {
   if (!image.bitmap) {
     throw std::runtime_error("Cannot decode the picture: out of memory");
   }
-  UINT stride = width * 4;
-  Check(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits)),
-        "copying the pixels");
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
+  std::memcpy(bits, pixels.bgra.data(), pixels.bgra.size());
+  image.width = pixels.width;
+  image.height = pixels.height;
   return image;
 }
 

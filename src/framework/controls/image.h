@@ -1,6 +1,5 @@
 #pragma once
-// A picture: a PNG (with or without alpha) decoded by the platform's imaging
-// component and drawn with alpha blending.
+// A picture: a PNG (with or without alpha) drawn with alpha blending.
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +16,7 @@ struct TBitmapImage {
   int height = 0;
 };
 
-// Decodes PNG (or any format the platform knows) bytes; throws on failure.
+// Decodes PNG bytes; throws on failure.
 TBitmapImage DecodePicture(const std::vector<uint8_t>& encoded);
 
 class TImage : public TWinControl {

@@ -108,6 +108,7 @@ class SkinnedWindowTest : public ::testing::Test {
     form_->Show();
     window_ = form_->Handle();
     ASSERT_TRUE(PumpUntil([&] { return IsSkinned(); })) << "not skinned on activation";
+    testing::PumpMessages();  // the first paint, which comes from the message loop
   }
   void TearDown() override {
     form_.reset();
@@ -147,6 +148,43 @@ class SkinnedWindowTest : public ::testing::Test {
   HWND window_ = nullptr;
   int closes_ = 0;
 };
+
+// The main window takes its skin before it is first shown: at the moment it becomes
+// visible it already has the skin's frame and shape, so the platform's never shows.
+TEST(SkinnedMainWindow, IsSkinnedBeforeItFirstBecomesVisible) {
+  ClassRegistry().Register<TSkinData>();
+  InstallSkinManager();
+  auto form = std::make_unique<testing::TTestForm>();
+  form->LoadDefinition(SkinnedForm());
+  static HWND watched;
+  static LRESULT skinnedWhenShown;
+  static bool shapedWhenShown;
+  form->CreateHandle();
+  watched = form->Handle();
+  skinnedWhenShown = -1;
+  shapedWhenShown = false;
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->hwnd == watched && sent->message == WM_SHOWWINDOW &&
+            sent->wParam && skinnedWhenShown < 0) {
+          skinnedWhenShown = SendMessageW(watched, kMsgIsSkinned, 0, 0);
+          RECT box{};
+          shapedWhenShown = GetWindowRgnBox(watched, &box) == COMPLEXREGION;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+      },
+      nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  form->Show();
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(skinnedWhenShown, 1) << "shown before the skin was on";
+  EXPECT_TRUE(shapedWhenShown) << "shown before it had the skin's shape";
+  form.reset();
+  DestroySkinManager();
+  SetSkinManagerFactory(nullptr);
+}
 
 TEST_F(SkinnedWindowTest, FrameComesFromTheSkinAndTheClientKeepsItsSize) {
   EXPECT_EQ(ClientOf(window_), (Size{360, 220}));
