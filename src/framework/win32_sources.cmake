@@ -12,7 +12,6 @@ add_library(framework STATIC
   controls/buttons.cpp
   controls/edits.cpp
   controls/image.cpp
-  controls/png_pixels.cpp
   controls/label.cpp
   controls/page_control.cpp
   controls/panels.cpp
@@ -22,9 +21,5 @@ add_library(framework STATIC
   controls/status_bar.cpp
 )
 target_include_directories(framework PUBLIC ${CMAKE_SOURCE_DIR}/src)
-# stb_image is header-only; Debian's libstb-dev keeps it in a folder of its own, which a
-# cross build may use as it is.
-find_path(STB_IMAGE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-target_include_directories(framework SYSTEM PRIVATE ${STB_IMAGE_DIR})
-target_link_libraries(framework PUBLIC framework_definition framework_layout
+target_link_libraries(framework PUBLIC framework_definition framework_layout framework_picture
   comctl32 ole32 msimg32 gdi32 user32 shell32 uuid)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/application.h"
-#include "framework/controls/png_pixels.h"
+#include "framework/picture/png_pixels.h"
 
 namespace tessalo {
 

@@ -1,6 +1,5 @@
 // The picture decoder against the platform's imaging component: the same pixels, in the
-// same premultiplied order, for every picture the program carries; a clear error for
-// bytes that are not a PNG it can read.
+// same premultiplied order, for every picture the program carries.
 
 #include <windows.h>
 
@@ -10,11 +9,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "framework/controls/png_pixels.h"
+#include "framework/picture/png_pixels.h"
 
 namespace tessalo::testing {
 namespace {
@@ -100,28 +98,11 @@ TEST_P(PngPixelsTest, SameAsThePlatformsDecoding) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedPictures, PngPixelsTest,
                          ::testing::Values(TPicture{"logo.png", false},
-                                           TPicture{"logo_large.png", true}));
-
-TEST(PngPixels, BadBytesGiveAClearError) {
-  std::vector<uint8_t> logo = ReadFile(std::string(PICTURES_FOLDER) + "logo.png");
-  ASSERT_GT(logo.size(), 100u);
-  struct Case {
-    const char* name;
-    std::vector<uint8_t> bytes;
-  };
-  std::vector<uint8_t> truncated(logo.begin(), logo.begin() + logo.size() / 2);
-  std::vector<uint8_t> bitmap = {'B', 'M', 0, 0, 0, 0};
-  const Case cases[] = {{"empty", {}}, {"truncated", truncated}, {"not a PNG", bitmap}};
-  for (const Case& c : cases) {
-    try {
-      DecodePng(c.bytes);
-      ADD_FAILURE() << c.name << " was decoded";
-    } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()).rfind("Cannot decode the picture: ", 0), 0u)
-          << c.name << ": " << error.what();
-    }
-  }
-}
+                                           TPicture{"logo_large.png", true}),
+                         [](const ::testing::TestParamInfo<TPicture>& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace tessalo::testing

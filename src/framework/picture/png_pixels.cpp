@@ -1,4 +1,4 @@
-#include "framework/controls/png_pixels.h"
+#include "framework/picture/png_pixels.h"
 
 #include <climits>
 #include <memory>
