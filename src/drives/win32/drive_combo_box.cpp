@@ -183,15 +183,21 @@ void TDriveComboBox::FillWindow() {
   SendMessageA(Handle(), CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
   SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
   for (size_t i = 0; i < items_.size(); ++i) {
-    COMBOBOXEXITEMA item{};
-    item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
-    item.iItem = static_cast<INT_PTR>(i);
+    COMBOBOXEXITEMA item = WindowItem(i);
+    item.mask |= CBEIF_TEXT;
     item.pszText = items_[i].text.data();
-    item.iImage = items_[i].image;
-    item.iSelectedImage = items_[i].image;
     SendMessageA(Handle(), CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   SelectInWindow();
+}
+
+COMBOBOXEXITEMA TDriveComboBox::WindowItem(size_t index) const {
+  COMBOBOXEXITEMA item{};
+  item.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+  item.iItem = static_cast<INT_PTR>(index);
+  item.iImage = items_[index].image;
+  item.iSelectedImage = items_[index].image;
+  return item;
 }
 
 void TDriveComboBox::ShowArrivedIcons() {
@@ -199,11 +205,7 @@ void TDriveComboBox::ShowArrivedIcons() {
   TakeIcons();
   SendMessageA(Handle(), CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
   for (size_t i = 0; i < items_.size(); ++i) {
-    COMBOBOXEXITEMA item{};
-    item.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
-    item.iItem = static_cast<INT_PTR>(i);
-    item.iImage = items_[i].image;
-    item.iSelectedImage = items_[i].image;
+    COMBOBOXEXITEMA item = WindowItem(i);
     SendMessageA(Handle(), CBEM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   InvalidateRect(Handle(), nullptr, TRUE);

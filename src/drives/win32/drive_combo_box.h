@@ -56,6 +56,8 @@ class TDriveComboBox : public TWinControl {
   void TakeIcons();
   void ShowArrivedIcons();
   void FillWindow();
+  // The window's item at index with its icon; the caller adds what else it sets.
+  COMBOBOXEXITEMA WindowItem(size_t index) const;
   void SelectInWindow();
   void Change();
 

@@ -95,7 +95,8 @@ bool PumpUntil(Condition done) {
   return done();
 }
 
-class SkinnedWindowTest : public ::testing::Test {
+// The skinned test form, loaded but not shown yet.
+class SkinnedFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ClassRegistry().Register<TSkinData>();
@@ -105,15 +106,30 @@ class SkinnedWindowTest : public ::testing::Test {
     form_->OnClose = [this](TObject*) { ++closes_; };
     skin_ = form_->Find<TSkinData>("SkinData");
     ASSERT_FALSE(skin_->NoSkin());
-    form_->Show();
-    window_ = form_->Handle();
-    ASSERT_TRUE(PumpUntil([&] { return IsSkinned(); })) << "not skinned on activation";
-    testing::PumpMessages();  // the first paint, which comes from the message loop
   }
   void TearDown() override {
     form_.reset();
     DestroySkinManager();
     SetSkinManagerFactory(nullptr);
+  }
+
+  std::unique_ptr<testing::TTestForm> form_;
+  TSkinData* skin_ = nullptr;
+  int closes_ = 0;
+};
+
+// The skinned test form, shown, skinned and painted.
+class SkinnedWindowTest : public SkinnedFormTest {
+ protected:
+  void SetUp() override {
+    SkinnedFormTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
+    form_->Show();
+    window_ = form_->Handle();
+    ASSERT_TRUE(PumpUntil([&] { return IsSkinned(); })) << "not skinned on activation";
+    testing::PumpMessages();  // the first paint, which comes from the message loop
   }
 
   // The frame is the skin's (the window answers the skinned query from the start).
@@ -143,24 +159,17 @@ class SkinnedWindowTest : public ::testing::Test {
     return {};
   }
 
-  std::unique_ptr<testing::TTestForm> form_;
-  TSkinData* skin_ = nullptr;
   HWND window_ = nullptr;
-  int closes_ = 0;
 };
 
 // The main window takes its skin before it is first shown: at the moment it becomes
 // visible it already has the skin's frame and shape, so the platform's never shows.
-TEST(SkinnedMainWindow, IsSkinnedBeforeItFirstBecomesVisible) {
-  ClassRegistry().Register<TSkinData>();
-  InstallSkinManager();
-  auto form = std::make_unique<testing::TTestForm>();
-  form->LoadDefinition(SkinnedForm());
+TEST_F(SkinnedFormTest, MainWindowIsSkinnedBeforeItFirstBecomesVisible) {
   static HWND watched;
   static LRESULT skinnedWhenShown;
   static bool shapedWhenShown;
-  form->CreateHandle();
-  watched = form->Handle();
+  form_->CreateHandle();
+  watched = form_->Handle();
   skinnedWhenShown = -1;
   shapedWhenShown = false;
   HHOOK hook = SetWindowsHookExW(
@@ -177,13 +186,10 @@ TEST(SkinnedMainWindow, IsSkinnedBeforeItFirstBecomesVisible) {
       },
       nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
-  form->Show();
+  form_->Show();
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(skinnedWhenShown, 1) << "shown before the skin was on";
   EXPECT_TRUE(shapedWhenShown) << "shown before it had the skin's shape";
-  form.reset();
-  DestroySkinManager();
-  SetSkinManagerFactory(nullptr);
 }
 
 TEST_F(SkinnedWindowTest, FrameComesFromTheSkinAndTheClientKeepsItsSize) {
