@@ -1,6 +1,8 @@
 // From process start to the main window painted: Tessalo (skinned) against a bare Win32
-// program with one window of the same size. Rounds alternate between the two so that a
+// program with one window of the same size. Rounds alternate between them so that a
 // busy moment of the machine favours neither; medians are compared.
+// A third program shows the platform's own share: the windows of Tessalo's main window,
+// copied from a running Tessalo, made and painted with none of Tessalo's code.
 //   startup_bench.exe [rounds]
 
 #include <windows.h>
@@ -49,12 +51,81 @@ HWND VisibleWindowOf(DWORD processId) {
   return search.found;
 }
 
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Writes the main window and the windows Tessalo made in it, parents first, in the form
+// platform_windows.exe reads. The windows the platform's own controls make inside
+// themselves are left out: the copies make them again.
+bool WriteWindowList(HWND mainWindow, const std::string& path) {
+  struct TList {
+    std::vector<HWND> windows;
+  } list;
+  list.windows.push_back(mainWindow);
+  EnumChildWindows(
+      mainWindow,
+      [](HWND window, LPARAM data) -> BOOL {
+        reinterpret_cast<TList*>(data)->windows.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&list));
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    return false;
+  }
+  std::vector<HWND> written;
+  for (HWND window : list.windows) {
+    HWND parent = window == mainWindow ? nullptr : GetParent(window);
+    auto parentLine = std::find(written.begin(), written.end(), parent);
+    if (parent != nullptr && parentLine == written.end()) {
+      continue;  // inside a window left out
+    }
+    char className[256] = "";
+    GetClassNameA(window, className, sizeof className);
+    char parentClass[256] = "";
+    GetClassNameA(parent, parentClass, sizeof parentClass);
+    if (std::string(parentClass) == "ComboBoxEx32" || std::string(parentClass) == "ComboBox") {
+      continue;
+    }
+    char text[4096] = "";
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_BLOCK, 1000, &answer);
+    RECT r{};
+    GetWindowRect(window, &r);
+    if (parent != nullptr) {
+      MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    }
+    std::fprintf(file, "%d %lx %lx %ld %ld %ld %ld %s\t%s\n",
+                 parent == nullptr ? -1 : int(parentLine - written.begin()),
+                 static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
+                 static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), r.left, r.top,
+                 r.right - r.left, r.bottom - r.top, className, Escaped(text).c_str());
+    written.push_back(window);
+  }
+  std::fclose(file);
+  return true;
+}
+
 // Milliseconds from CreateProcess until the window is up (and, when skinned is asked,
 // answers as skinned) and its thread has handled what was pending; -1 on failure.
-double StartOnce(const std::string& exe, bool skinned, double* shown = nullptr) {
+// With listPath, the windows are written there before the program ends.
+double StartOnce(const std::string& exe, bool skinned, double* shown = nullptr,
+                 const std::string& argument = {}, const std::string& listPath = {}) {
   STARTUPINFOA startup{sizeof startup};
   PROCESS_INFORMATION process{};
-  std::string commandLine = "\"" + exe + "\"";
+  std::string commandLine = "\"" + exe + "\"" + (argument.empty() ? "" : " " + argument);
   double start = Now();
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -77,6 +148,10 @@ double StartOnce(const std::string& exe, bool skinned, double* shown = nullptr) 
       RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
       SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &answer);
       elapsed = Now() - start;
+      if (!listPath.empty() && !WriteWindowList(window, listPath)) {
+        std::fprintf(stderr, "cannot write %s\n", listPath.c_str());
+        elapsed = -1;
+      }
       break;
     }
     Sleep(1);
@@ -103,17 +178,27 @@ int main(int argc, char** argv) {
   std::vector<double> bare;
   std::vector<double> tessalo;
   std::vector<double> tessaloShown;
-  // One start of each first: the server and the page cache warm up.
+  std::vector<double> platform;
+  char temp[MAX_PATH] = "";
+  GetTempPathA(sizeof temp, temp);
+  std::string listPath = std::string(temp) + "tessalo_windows.txt";
+  // One start of each first: the server and the page cache warm up, and Tessalo's windows
+  // are written down for the platform's copy of them.
   StartOnce(BARE_WINDOW_EXE, false);
-  StartOnce(TESSALO_EXE_PATH, true);
+  if (StartOnce(TESSALO_EXE_PATH, true, nullptr, {}, listPath) < 0 ||
+      StartOnce(PLATFORM_WINDOWS_EXE, false, nullptr, listPath) < 0) {
+    return 1;
+  }
   for (int round = 0; round < rounds; ++round) {
     double b = StartOnce(BARE_WINDOW_EXE, false);
+    double p = StartOnce(PLATFORM_WINDOWS_EXE, false, nullptr, listPath);
     double shown = -1;
     double t = StartOnce(TESSALO_EXE_PATH, true, &shown);
-    if (b < 0 || t < 0) {
+    if (b < 0 || p < 0 || t < 0) {
       return 1;
     }
     bare.push_back(b);
+    platform.push_back(p);
     tessalo.push_back(t);
     tessaloShown.push_back(shown);
   }
@@ -125,5 +210,10 @@ int main(int argc, char** argv) {
               t / b);
   std::printf("  of which until Tessalo's window is first visible   %8.1f ms\n",
               Median(tessaloShown));
+  double p = Median(platform);
+  std::printf("  the same windows made by the platform alone   %8.1f ms   (%.2fx the bare program;"
+              " Tessalo %.2fx this)\n",
+              p, p / b, t / p);
+  DeleteFileA(listPath.c_str());
   return 0;
 }
