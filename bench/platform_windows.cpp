@@ -1,6 +1,7 @@
 // The floor under Tessalo's start-up: the same windows as Tessalo's main window (classes,
-// styles, places, texts, which are visible), made, shown and painted by the platform alone
-// with none of Tessalo's code: no form definition, no skin, no crash reporter.
+// styles, places, texts, which are visible, the main window's transparency), made, shown and
+// painted by the platform alone with none of Tessalo's code: no form definition, no skin, no
+// crash reporter.
 //   platform_windows.exe <window list written by startup_bench>
 // Windows of Tessalo's own classes become plain windows of a class registered here.
 
@@ -52,11 +53,12 @@ std::string Unescape(const std::string& text) {
 }
 
 // One line per window, parents before their children:
-//   parent style exStyle x y width height class<TAB>text
+//   parent style exStyle alpha x y width height class<TAB>text
 // parent is -1 for the main window, else the line number (from 0) of the parent.
 struct TWindowLine {
   int parent;
   DWORD style, exStyle;
+  int alpha;
   int x, y, width, height;
   std::string className, text;
 };
@@ -76,8 +78,8 @@ std::vector<TWindowLine> ReadList(const char* path) {
     TWindowLine w{};
     unsigned long style = 0, exStyle = 0;
     int used = 0;
-    if (std::sscanf(line.c_str(), "%d %lx %lx %d %d %d %d %n", &w.parent, &style, &exStyle, &w.x,
-                    &w.y, &w.width, &w.height, &used) != 7) {
+    if (std::sscanf(line.c_str(), "%d %lx %lx %d %d %d %d %d %n", &w.parent, &style, &exStyle,
+                    &w.alpha, &w.x, &w.y, &w.width, &w.height, &used) != 8) {
       continue;
     }
     std::string rest = line.substr(used);
@@ -116,6 +118,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     DWORD style = parent == nullptr ? w.style & ~WS_VISIBLE : w.style;
     HWND window = CreateWindowExA(w.exStyle, w.className.c_str(), w.text.c_str(), style, w.x, w.y,
                                   w.width, w.height, parent, nullptr, instance, nullptr);
+    if (window != nullptr && (w.exStyle & WS_EX_LAYERED) != 0) {
+      SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(w.alpha), LWA_ALPHA);
+    }
     if (window != nullptr && parent != nullptr) {
       SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }

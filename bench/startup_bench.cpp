@@ -102,15 +102,20 @@ bool WriteWindowList(HWND mainWindow, const std::string& path) {
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
                         SMTO_BLOCK, 1000, &answer);
+    BYTE alpha = 255;
+    if ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0) {
+      GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr);
+    }
     RECT r{};
     GetWindowRect(window, &r);
     if (parent != nullptr) {
       MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     }
-    std::fprintf(file, "%d %lx %lx %ld %ld %ld %ld %s\t%s\n",
+    std::fprintf(file, "%d %lx %lx %d %ld %ld %ld %ld %s\t%s\n",
                  parent == nullptr ? -1 : int(parentLine - written.begin()),
                  static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
-                 static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), r.left, r.top,
+                 static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), int(alpha),
+                 r.left, r.top,
                  r.right - r.left, r.bottom - r.top, className, Escaped(text).c_str());
     written.push_back(window);
   }
