@@ -92,6 +92,7 @@ void TForm::Show() {
   SetVisible(true);
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
+  UpdateWindow(Handle());
 }
 
 void TForm::Close() {
