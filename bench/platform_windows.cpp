@@ -10,9 +10,10 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "window_list.h"
 
 namespace {
 
@@ -39,32 +40,8 @@ void RegisterPlainClass(HINSTANCE instance, const std::string& name) {
   RegisterClassA(&windowClass);
 }
 
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) {
-      char next = text[++i];
-      out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-// One line per window, parents before their children:
-//   parent style exStyle alpha x y width height class<TAB>text
-// parent is -1 for the main window, else the line number (from 0) of the parent.
-struct TWindowLine {
-  int parent;
-  DWORD style, exStyle;
-  int alpha;
-  int x, y, width, height;
-  std::string className, text;
-};
-
-std::vector<TWindowLine> ReadList(const char* path) {
-  std::vector<TWindowLine> lines;
+std::vector<window_list::TWindowLine> ReadList(const char* path) {
+  std::vector<window_list::TWindowLine> lines;
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     return lines;
@@ -75,20 +52,9 @@ std::vector<TWindowLine> ReadList(const char* path) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
       line.pop_back();
     }
-    TWindowLine w{};
-    unsigned long style = 0, exStyle = 0;
-    int used = 0;
-    if (std::sscanf(line.c_str(), "%d %lx %lx %d %d %d %d %d %n", &w.parent, &style, &exStyle,
-                    &w.alpha, &w.x, &w.y, &w.width, &w.height, &used) != 8) {
-      continue;
+    if (auto window = window_list::Parse(line)) {
+      lines.push_back(*window);
     }
-    std::string rest = line.substr(used);
-    size_t tab = rest.find('\t');
-    w.className = rest.substr(0, tab);
-    w.text = tab == std::string::npos ? std::string() : Unescape(rest.substr(tab + 1));
-    w.style = style;
-    w.exStyle = exStyle;
-    lines.push_back(w);
   }
   std::fclose(file);
   return lines;
@@ -97,7 +63,7 @@ std::vector<TWindowLine> ReadList(const char* path) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  std::vector<TWindowLine> lines = ReadList(commandLine);
+  std::vector<window_list::TWindowLine> lines = ReadList(commandLine);
   if (lines.empty() || lines[0].parent != -1) {
     MessageBoxA(nullptr, "No window list was given.", "platform_windows", MB_OK);
     return 1;
@@ -111,7 +77,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
 
   std::vector<HWND> windows;
-  for (const TWindowLine& w : lines) {
+  for (const window_list::TWindowLine& w : lines) {
     RegisterPlainClass(instance, w.className);
     HWND parent = w.parent >= 0 && size_t(w.parent) < windows.size() ? windows[w.parent] : nullptr;
     // The main window is shown last, as every program shows it.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "window_list.h"
+
 namespace {
 
 // The skin engine's "is this window skinned" query.
@@ -51,22 +53,8 @@ HWND VisibleWindowOf(DWORD processId) {
   return search.found;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// Writes the main window and the windows Tessalo made in it, parents first, in the form
-// platform_windows.exe reads. The windows the platform's own controls make inside
+// Writes the main window and the windows Tessalo made in it, parents first, for
+// platform_windows.exe. The windows the platform's own controls make inside
 // themselves are left out: the copies make them again.
 bool WriteWindowList(HWND mainWindow, const std::string& path) {
   struct TList {
@@ -98,25 +86,31 @@ bool WriteWindowList(HWND mainWindow, const std::string& path) {
     if (std::string(parentClass) == "ComboBoxEx32" || std::string(parentClass) == "ComboBox") {
       continue;
     }
-    char text[4096] = "";
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                        SMTO_BLOCK, 1000, &answer);
+    window_list::TWindowLine line;
+    line.parent = parent == nullptr ? -1 : int(parentLine - written.begin());
+    line.style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    line.exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
     BYTE alpha = 255;
-    if ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0) {
+    if ((line.exStyle & WS_EX_LAYERED) != 0) {
       GetLayeredWindowAttributes(window, nullptr, &alpha, nullptr);
     }
+    line.alpha = alpha;
     RECT r{};
     GetWindowRect(window, &r);
     if (parent != nullptr) {
       MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     }
-    std::fprintf(file, "%d %lx %lx %d %ld %ld %ld %ld %s\t%s\n",
-                 parent == nullptr ? -1 : int(parentLine - written.begin()),
-                 static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
-                 static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), int(alpha),
-                 r.left, r.top,
-                 r.right - r.left, r.bottom - r.top, className, Escaped(text).c_str());
+    line.x = r.left;
+    line.y = r.top;
+    line.width = r.right - r.left;
+    line.height = r.bottom - r.top;
+    line.className = className;
+    char text[4096] = "";
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                        SMTO_BLOCK, 1000, &answer);
+    line.text = text;
+    window_list::Write(file, line);
     written.push_back(window);
   }
   std::fclose(file);
